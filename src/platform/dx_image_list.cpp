@@ -1,0 +1,22 @@
+#include "platform/dx_image_list.h"
+
+int TDXImageList::Width(int index) const {
+  if (index < 0 || index >= Count()) return 0;
+  const auto& item = Items[index];
+  return item.PatternWidth > 0 ? item.PatternWidth : item.Picture_.Width;
+}
+
+int TDXImageList::Height(int index) const {
+  if (index < 0 || index >= Count()) return 0;
+  const auto& item = Items[index];
+  return item.PatternHeight > 0 ? item.PatternHeight : item.Picture_.Height;
+}
+
+void TDXImageList::Draw(Surface& dest, int x, int y, int index, int pattern) const {
+  if (!SetUp || pattern != 0 || index < 0 || index >= Count()) return;
+  const auto& item = Items[index];
+  if (item.Transparent)
+    dest.DrawKeyed(item.Picture_, x, y, item.TransparentColor);
+  else
+    dest.Draw(item.Picture_, x, y);
+}

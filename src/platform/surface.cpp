@@ -1,0 +1,149 @@
+#include "platform/surface.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+Surface::Surface(int width, int height)
+    : Width_(width), Height_(height), Pixels_(std::size_t(width) * height, 0) {}
+
+void Surface::SetSize(int width, int height) {
+  Width_ = width < 0 ? 0 : width;
+  Height_ = height < 0 ? 0 : height;
+  Pixels_.assign(std::size_t(Width_) * Height_, 0);
+}
+
+TColor Surface::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= Width_ || y >= Height_) return 0;
+  return Pixels_[std::size_t(y) * Width_ + x];
+}
+
+void Surface::SetPixel(int x, int y, TColor c) {
+  if (x < 0 || y < 0 || x >= Width_ || y >= Height_) return;
+  Pixels_[std::size_t(y) * Width_ + x] = ColorBits(c);
+}
+
+void Surface::CopyFrom(const Surface& source) {
+  if (source.Width_ == Width_ && source.Height_ == Height_) {
+    std::memcpy(Pixels_.data(), source.Pixels_.data(), Pixels_.size() * sizeof(TColor));
+    return;
+  }
+  // Different sizes: copy the common top-left area.
+  const int w = std::min(Width_, source.Width_);
+  const int h = std::min(Height_, source.Height_);
+  for (int y = 0; y < h; ++y) std::memcpy(Row(y), source.Row(y), std::size_t(w) * sizeof(TColor));
+}
+
+void Surface::Fill(TColor c) { std::fill(Pixels_.begin(), Pixels_.end(), ColorBits(c)); }
+
+namespace {
+
+// The part of a w x h picture placed at (x, y) that lies on a surface, as a
+// source origin and a size; empty when nothing is left.
+struct Clip {
+  int SrcX, SrcY, DstX, DstY, W, H;
+  bool Empty() const { return W <= 0 || H <= 0; }
+};
+
+Clip ClipTo(int surfaceW, int surfaceH, int w, int h, int x, int y) {
+  Clip c{0, 0, x, y, w, h};
+  if (c.DstX < 0) { c.SrcX = -c.DstX; c.W += c.DstX; c.DstX = 0; }
+  if (c.DstY < 0) { c.SrcY = -c.DstY; c.H += c.DstY; c.DstY = 0; }
+  if (c.DstX + c.W > surfaceW) c.W = surfaceW - c.DstX;
+  if (c.DstY + c.H > surfaceH) c.H = surfaceH - c.DstY;
+  return c;
+}
+
+}  // namespace
+
+void Surface::Draw(const Picture& picture, int x, int y) {
+  const Clip c = ClipTo(Width_, Height_, picture.Width, picture.Height, x, y);
+  if (c.Empty()) return;
+  for (int row = 0; row < c.H; ++row) {
+    const TColor* src = &picture.Pixels[std::size_t(c.SrcY + row) * picture.Width + c.SrcX];
+    std::memcpy(Row(c.DstY + row) + c.DstX, src, std::size_t(c.W) * sizeof(TColor));
+  }
+}
+
+void Surface::DrawKeyed(const Picture& picture, int x, int y, TColor key) {
+  const Clip c = ClipTo(Width_, Height_, picture.Width, picture.Height, x, y);
+  if (c.Empty()) return;
+  key = ColorBits(key);
+  for (int row = 0; row < c.H; ++row) {
+    const TColor* src = &picture.Pixels[std::size_t(c.SrcY + row) * picture.Width + c.SrcX];
+    TColor* dst = Row(c.DstY + row) + c.DstX;
+    for (int i = 0; i < c.W; ++i)
+      if (src[i] != key) dst[i] = src[i];
+  }
+}
+
+namespace {
+
+// Largest u >= 0 with u * u <= n.
+std::int64_t ISqrt(std::int64_t n) {
+  if (n <= 0) return 0;
+  std::int64_t r = static_cast<std::int64_t>(__builtin_sqrt(double(n)));
+  while (r * r > n) --r;
+  while ((r + 1) * (r + 1) <= n) ++r;
+  return r;
+}
+
+// Floor division for a possibly negative numerator and positive divisor.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+}  // namespace
+
+void Surface::FillEllipse(int x1, int y1, int x2, int y2) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  const std::int64_t w = x2 - x1;
+  const std::int64_t h = y2 - y1;
+  if (w <= 0 || h <= 0) return;
+  // Keeps the exact integer test inside 64 bits; the game's boxes are tiny.
+  if (w > 16384 || h > 16384) return;
+  const TColor fill = ColorBits(BrushColor);
+
+  // In doubled coordinates a pixel centre is (2px + 1, 2py + 1) and the
+  // ellipse centre (x1 + x2, y1 + y2); its semi-axes are w and h. The pixel is
+  // inside when u^2 h^2 + v^2 w^2 <= w^2 h^2, with u, v the doubled offsets.
+  auto span = [&](int py, int& lo, int& hi) {
+    const std::int64_t v = 2 * std::int64_t(py) + 1 - (std::int64_t(y1) + y2);
+    if (v * v > h * h) { lo = 1; hi = 0; return; }
+    const std::int64_t umax = ISqrt(w * w * (h * h - v * v) / (h * h));
+    // |2px + 1 - (x1 + x2)| <= umax, and the exact test for the boundary.
+    std::int64_t a = FloorDiv(std::int64_t(x1) + x2 - 1 - umax + 1, 2);
+    std::int64_t b = FloorDiv(std::int64_t(x1) + x2 - 1 + umax, 2);
+    auto inside = [&](std::int64_t px) {
+      const std::int64_t u = 2 * px + 1 - (std::int64_t(x1) + x2);
+      return u * u * h * h + v * v * w * w <= w * w * h * h;
+    };
+    while (a <= b && !inside(a)) ++a;
+    while (a - 1 >= x1 && inside(a - 1)) --a;
+    while (b >= a && !inside(b)) --b;
+    while (b + 1 < x2 && inside(b + 1)) ++b;
+    lo = int(a);
+    hi = int(b);
+  };
+
+  const int rowFrom = std::max(y1, 0);
+  const int rowTo = std::min(y2, Height_);  // exclusive
+  for (int py = rowFrom; py < rowTo; ++py) {
+    int lo, hi;
+    span(py, lo, hi);
+    if (lo > hi) continue;
+    int cl = std::max(lo, 0), ch = std::min(hi, Width_ - 1);
+    if (cl > ch) continue;
+    TColor* row = Row(py);
+    std::fill(row + cl, row + ch + 1, fill);
+    if (PenClear) continue;
+    // A solid pen: a one-pixel black outline where a pixel of the ellipse
+    // has a 4-neighbour outside it.
+    int ulo, uhi, dlo, dhi;
+    span(py - 1, ulo, uhi);
+    span(py + 1, dlo, dhi);
+    for (int px = cl; px <= ch; ++px) {
+      const bool edge = px == lo || px == hi || px < ulo || px > uhi || px < dlo || px > dhi;
+      if (edge) row[px] = clBlack;
+    }
+  }
+}

@@ -1,0 +1,46 @@
+// The frame tick: the one place where the game advances and draws.
+#include <string>
+
+#include "match/match.h"
+#include "screens/screens.h"
+#include "shell/main_form.h"
+
+void TMainForm::DXTimerTimer(int /*LagCount: one call is one tick, however late*/) {
+  // 1. Gate: while the display cannot draw nothing happens, not even the count.
+  if (!DXDraw.CanDraw()) return;
+
+  // 2. Time-out check.
+  if (Game.CurrentScreen == ssMatch && Game.FrameCount >= Game.MatchSeconds * 30) EndMatch();
+
+  // 3. Input update.
+  DXInput.Update();
+
+  // 4. Canvas copy: the whole paint canvas onto the frame surface.
+  DXDraw.FrameSurface.CopyFrom(DXPaintBox);
+
+  // 5. Dispatch on the screen.
+  switch (Game.CurrentScreen) {
+    case ssMenu: MenuBranch(*this); break;
+    case ssMatch: MatchTick(*this); break;
+    case ssCredits: CreditsBranch(*this); break;
+    case ssResults: ResultsStep(*this); break;
+  }
+
+  // 6. FPS overlay.
+  if (Game.ShowFPS) {
+    TextCanvas& canvas = DXDraw.Canvas();
+    canvas.Acquire();
+    canvas.BrushClear = true;
+    canvas.FontName = "Coolsville";
+    canvas.FontSize = 12;
+    canvas.FontColor = clBlack;
+    canvas.TextOut(570, 455, "FPS: " + std::to_string(DXTimer.FrameRate()));
+    canvas.Release();
+  }
+
+  // 7. Flip.
+  DXDraw.Flip();
+
+  // 8. Count the tick.
+  ++Game.FrameCount;
+}

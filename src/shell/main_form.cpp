@@ -1,0 +1,131 @@
+#include "shell/main_form.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "assets/catalogue.h"
+#include "persistence/high_score_file.h"
+#include "platform/platform_error.h"
+#include "shell/input_bindings.h"
+
+TMainForm::TMainForm(TApplication& application, PlatformDevices devices)
+    : Application(application),
+      Video(devices.Video),
+      DXDraw(devices.Video, Fonts),
+      DXInput(devices.Keys),
+      DXSound(devices.Audio),
+      DXWaveList(DXSound) {}
+
+TMainForm::~TMainForm() {
+  if (!Destroyed_) FormDestroy();
+  // Destroying the window finalises the display.
+  DXDraw.Finalize();
+  DXSound.Finalize();
+  Video.CloseWindow();
+}
+
+void TMainForm::Create() {
+  // Loading the form's settings and components.
+  DXTimer.Interval = 33;
+  DXTimer.ActiveOnly = true;
+  DXTimer.Enabled = true;
+  DXInput.LoadAssigns(StoredKeyAssigns());
+  LoadCatalogue(ImageList, DXStars, DXWaveList);
+  DXDraw.OnInitializing = [this] { DXDrawInitializing(); };
+  DXDraw.OnInitialize = [this] { DXDrawInitialize(); };
+  DXDraw.OnFinalize = [this] { DXDrawFinalize(); };
+  Video.SetIcon(LoadIcon());
+
+  try {
+    FormCreate();
+  } catch (const PlatformError& e) {
+    Video.ShowError(Application.Title, e.what());
+  }
+}
+
+void TMainForm::FormCreate() {
+  // 1. Seed from the time of day (UTC) in milliseconds.
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+  RandomGenerator.Seed(std::uint64_t(ms % 86400000));
+
+  // 2. The image list's colour table.
+  BuildColorTable(ImageList);
+
+  // 3-4. High-score defaults, then the file.
+  Game.HighScoreText = "0.0% (Inkmonger)";
+  Game.HighScorePixels = 0;
+  LoadHighScore(HighScorePath(), Game.HighScoreText, Game.HighScorePixels);
+
+  // 5. Start values.
+  Game.ShowFPS = false;
+  Game.EnteringName = false;
+  Game.PlayerCount = 4;
+  Game.FrameCount = 0;
+  Game.CurrentScreen = ssMenu;
+  Game.MenuRow = 0;
+  Game.MenuColumn = 0;
+  Game.LastInputFrame = 0;
+  Game.MatchSeconds = 300;
+  Game.PowerUpSeconds = 60;
+  Game.EnteredName.clear();
+
+  // 6. The final key bindings.
+  CompleteKeyBindings(DXInput);
+
+  // 7. The timer is on from the form's settings already.
+  DXTimer.Enabled = true;
+
+  // 8. The display's palette from the image list's table.
+  DXDraw.ColorTable = ImageList.ColorTable;
+  DXDraw.DefColorTable = ImageList.ColorTable;
+  DXDraw.UpdatePalette();
+
+  // 9. The display (raises PlatformError when it cannot start).
+  DXDraw.Initialize();
+
+  // 10. The sound output. Without it the game goes on silent, and the paint
+  // canvas below must still be prepared.
+  try {
+    DXSound.Initialize();
+  } catch (const PlatformError& e) {
+    std::fprintf(stderr, "smudgeclash: no sound: %s\n", e.what());
+  }
+
+  // 11-13. The paint canvas with the clean floor, pen clear.
+  DXPaintBox.SetSize(640, 480);
+  PaintFloor();
+  DXPaintBox.PenClear = true;
+}
+
+void TMainForm::PaintFloor() {
+  if (imgBG1 < ImageList.Count()) DXPaintBox.Draw(ImageList.Items[imgBG1].Picture_, 0, 0);
+}
+
+void TMainForm::FormDestroy() {
+  Destroyed_ = true;
+  DXTimer.Enabled = false;
+}
+
+void TMainForm::DXDrawInitializing() {
+  // The window keeps its fixed border; the cursor is the default arrow.
+}
+
+void TMainForm::DXDrawInitialize() {
+  // The display makes the image lists drawable.
+  ImageList.SetUp = true;
+  DXStars.SetUp = true;
+  DXTimer.Enabled = true;
+}
+
+void TMainForm::DXDrawFinalize() {
+  DXTimer.Enabled = false;
+  ImageList.SetUp = false;
+  DXStars.SetUp = false;
+}
+
+void TMainForm::DXTimerActivate() { Video.SetCaption(Application.Title); }
+
+void TMainForm::DXTimerDeactivate() { Video.SetCaption(Application.Title + " [Pause]"); }
+
+std::string TMainForm::HighScorePath() const { return Application.ExeDir() + "highscore.dat"; }

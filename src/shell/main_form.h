@@ -1,0 +1,81 @@
+#pragma once
+// The main form: owns every platform component and the one game state, and
+// carries the event handlers that run the game. Tests build a fresh form on
+// headless devices and drive its ticks and key presses directly.
+#include <cstdint>
+
+#include "platform/application.h"
+#include "platform/audio_device.h"
+#include "platform/dx_draw.h"
+#include "platform/dx_image_list.h"
+#include "platform/dx_input.h"
+#include "platform/dx_sound.h"
+#include "platform/dx_timer.h"
+#include "platform/font_cache.h"
+#include "platform/key_source.h"
+#include "platform/surface.h"
+#include "platform/video_device.h"
+#include "shell/game_state.h"
+#include "shell/random.h"
+
+struct PlatformDevices {
+  VideoDevice& Video;
+  KeySource& Keys;
+  AudioDevice& Audio;
+};
+
+class TMainForm {
+ public:
+  TMainForm(TApplication& application, PlatformDevices devices);
+  ~TMainForm();
+  TMainForm(const TMainForm&) = delete;
+  TMainForm& operator=(const TMainForm&) = delete;
+
+  // Creating the form: loads its components from their settings (pictures,
+  // sounds, the stored key table, the window), then runs FormCreate. A
+  // platform error raised by FormCreate is shown in a message box and the
+  // program goes on with whatever was set up before it.
+  void Create();
+
+  TApplication& Application;
+  VideoDevice& Video;
+
+  // Components, in their order of declaration.
+  TDXTimer DXTimer;
+  FontCache Fonts;
+  TDXDraw DXDraw;
+  TDXInput DXInput;
+  TDXImageList ImageList;
+  TDXSound DXSound;
+  TDXWaveList DXWaveList;
+  Surface DXPaintBox{0, 0};  // the paint canvas
+  TDXImageList DXStars;
+
+  TGameState Game;
+  TRandom RandomGenerator;
+  std::int32_t Random(std::int32_t n) { return RandomGenerator.Random(n); }
+
+  // Event handlers.
+  void FormCreate();
+  void FormDestroy();
+  void FormKeyDown(std::uint16_t& Key, bool Shift);
+  void DXDrawInitializing();
+  void DXDrawInitialize();
+  void DXDrawFinalize();
+  void DXTimerActivate();
+  void DXTimerDeactivate();
+  void DXTimerTimer(int LagCount = 1);
+
+  // Match operations (match.cpp).
+  void StartMatch();
+  void EndMatch();
+
+  // Draws image "BG1" over the whole paint canvas: the clean floor.
+  void PaintFloor();
+
+  // The high-score file's place.
+  std::string HighScorePath() const;
+
+ private:
+  bool Destroyed_ = false;
+};

@@ -1,0 +1,2 @@
+// Program entry. Placeholder until the SDL platform is built.
+int main() { return 0; }

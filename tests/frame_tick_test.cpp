@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "headless_game.h"
+
+TEST(FrameTick, StartValuesAfterCreate) {
+  HeadlessGame g;
+  const TGameState& s = g.Game();
+  EXPECT_EQ(s.CurrentScreen, ssMenu);
+  EXPECT_EQ(s.FrameCount, 0);
+  EXPECT_EQ(s.PlayerCount, 4);
+  EXPECT_EQ(s.MatchSeconds, 300);
+  EXPECT_EQ(s.PowerUpSeconds, 60);
+  EXPECT_EQ(s.MenuRow, 0);
+  EXPECT_EQ(s.MenuColumn, 0);
+  EXPECT_EQ(s.LastInputFrame, 0);
+  EXPECT_FALSE(s.ShowFPS);
+  EXPECT_FALSE(s.FunnyMode);
+  EXPECT_FALSE(s.EnteringName);
+  EXPECT_EQ(s.HighScoreText, "0.0% (Inkmonger)");
+  EXPECT_EQ(s.HighScorePixels, 0);
+  EXPECT_TRUE(s.EnteredName.empty());
+  EXPECT_EQ(s.WinnerIndex, 0);
+  for (const auto& p : s.Players) EXPECT_EQ(p, nullptr);
+  EXPECT_EQ(s.CurrentPowerUp, nullptr);
+}
+
+TEST(FrameTick, GateStopsEverythingWhileTheDisplayCannotDraw) {
+  HeadlessGame g;
+  g.Tick(3);
+  EXPECT_EQ(g.Game().FrameCount, 3);
+  EXPECT_EQ(g.Video.Presents, 3);
+
+  g.Video.SurfacesLost = true;
+  g.Tick(10);
+  EXPECT_EQ(g.Game().FrameCount, 3);
+  EXPECT_EQ(g.Video.Presents, 3);
+
+  g.Video.SurfacesLost = false;
+  g.Tick();
+  EXPECT_EQ(g.Game().FrameCount, 4);
+}
+
+TEST(FrameTick, FailedDisplayIsReportedAndTicksPassWithoutEffect) {
+  HeadlessGame g{};
+  // A second game whose display fails at start-up.
+  TApplication app;
+  app.Title = "Smudgeclash";
+  app.ExeDirOverride = HeadlessGame::FreshDir();
+  HeadlessVideo video;
+  video.FailDisplay = true;
+  ScriptedKeys keys;
+  HeadlessAudio audio;
+  TMainForm form(app, PlatformDevices{video, keys, audio});
+  form.Create();
+  ASSERT_EQ(video.Errors.size(), 1u);
+  for (int i = 0; i < 5; ++i) form.DXTimerTimer(1);
+  EXPECT_EQ(form.Game.FrameCount, 0);
+  EXPECT_EQ(video.Presents, 0);
+}
+
+TEST(FrameTick, FocusHandlersSetTheCaption) {
+  HeadlessGame g;
+  g.Form->DXTimerDeactivate();
+  EXPECT_EQ(g.Video.Caption, "Smudgeclash [Pause]");
+  g.Form->DXTimerActivate();
+  EXPECT_EQ(g.Video.Caption, "Smudgeclash");
+}
