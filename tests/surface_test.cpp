@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "platform/surface.h"
+
+namespace {
+
+Picture Checker(int w, int h, TColor a, TColor b) {
+  Picture p;
+  p.Width = w;
+  p.Height = h;
+  p.BitCount = 24;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) p.Pixels.push_back((x + y) % 2 ? a : b);
+  return p;
+}
+
+// Counts pixels that differ from `background`, and checks each lies in the box.
+int ChangedInside(const Surface& s, TColor background, int x1, int y1, int x2, int y2, TColor only) {
+  int changed = 0;
+  for (int y = 0; y < s.Height(); ++y)
+    for (int x = 0; x < s.Width(); ++x) {
+      const TColor c = s.Pixel(x, y);
+      if (c == background) continue;
+      ++changed;
+      EXPECT_EQ(c, only) << x << "," << y;
+      EXPECT_TRUE(x >= x1 && x < x2 && y >= y1 && y < y2) << x << "," << y;
+    }
+  return changed;
+}
+
+}  // namespace
+
+TEST(Surface, FilledEllipseIsExactColourInsideItsBoxAndClipped) {
+  // Boxes from the game: a normal disc, a thick disc, the spray blot, and
+  // each clipped at an edge (the canvas is 640x480).
+  const std::tuple<int, int, int, int> boxes[] = {
+      {100, 100, 128, 128}, {100, 100, 156, 156}, {-166, -142, 194, 218},
+      {-5, 200, 23, 228},   {-19, 10, 37, 66},    {620, 450, 648, 478},
+      {300, 460, 328, 488}, {0, 0, 1, 1},         {10, 10, 11, 40},
+  };
+  for (auto [x1, y1, x2, y2] : boxes) {
+    Surface s(640, 480);
+    s.Fill(0x123456);
+    s.PenClear = true;
+    s.BrushColor = 0x80FF80;
+    s.FillEllipse(x1, y1, x2, y2);
+    const int changed = ChangedInside(s, 0x123456, x1, y1, x2, y2, 0x80FF80);
+    EXPECT_GT(changed, 0) << x1 << "," << y1;
+  }
+}
+
+TEST(Surface, FilledDiscIsSymmetricAndRoughlyRound) {
+  Surface s(100, 100);
+  s.PenClear = true;
+  s.BrushColor = 0xFF;
+  s.FillEllipse(10, 20, 38, 48);  // 28x28
+  int count = 0;
+  for (int y = 20; y < 48; ++y)
+    for (int x = 10; x < 38; ++x) {
+      const bool in = s.Pixel(x, y) == 0xFF;
+      count += in;
+      EXPECT_EQ(in, s.Pixel(47 - x, y) == 0xFF);   // mirror left-right
+      EXPECT_EQ(in, s.Pixel(x, 67 - y) == 0xFF);   // mirror top-bottom
+    }
+  // Area of a circle of diameter 28 is about 615.8.
+  EXPECT_NEAR(count, 616, 20);
+  // The box's middle row runs edge to edge; its corners stay untouched.
+  EXPECT_EQ(s.Pixel(10, 34), 0xFFu);
+  EXPECT_EQ(s.Pixel(37, 34), 0xFFu);
+  EXPECT_EQ(s.Pixel(10, 20), 0u);
+}
+
+TEST(Surface, SolidPenOutlinesInBlackAndEmptyBoxesDrawNothing) {
+  Surface s(64, 64);
+  s.Fill(0x777777);
+  s.BrushColor = 0xFF;
+  s.PenClear = false;
+  s.FillEllipse(8, 8, 40, 40);
+  EXPECT_EQ(s.Pixel(8, 24), clBlack);
+  EXPECT_EQ(s.Pixel(24, 24), 0xFFu);
+  Surface t(16, 16);
+  t.PenClear = true;
+  t.BrushColor = 0xFF;
+  t.FillEllipse(5, 5, 5, 9);
+  t.FillEllipse(700, 700, 720, 720);
+  t.FillEllipse(-40, -40, -20, -20);
+  EXPECT_EQ(ChangedInside(t, 0, 0, 0, 0, 0, 0xFF), 0);
+}
+
+TEST(Surface, KeyedDrawSkipsOnlyTheExactKeyAndClipsAtEveryEdge) {
+  const TColor key = 0xFFFFFF, nearKey = 0xFFFFFE;
+  const Picture pic = Checker(10, 6, key, nearKey);
+  const std::tuple<int, int> places[] = {{0, 0}, {-5, -3}, {35, 29}, {-9, 10}, {38, -5},
+                                         {40, 0}, {0, 32}, {-10, 0}, {0, -6}};
+  for (auto [px, py] : places) {
+    Surface s(40, 32);
+    s.Fill(0x010203);
+    s.DrawKeyed(pic, px, py, key);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const int sx = x - px, sy = y - py;
+        const bool covered = sx >= 0 && sx < 10 && sy >= 0 && sy < 6;
+        const TColor want = covered && pic.At(sx, sy) != key ? pic.At(sx, sy) : 0x010203;
+        ASSERT_EQ(s.Pixel(x, y), want) << "at " << px << "," << py << " pixel " << x << "," << y;
+      }
+  }
+}
+
+TEST(Surface, OpaqueDrawAndWholeCopyReplaceEveryPixel) {
+  const Picture pic = Checker(7, 5, 0xABCDEF, 0xFFFFFF);
+  Surface s(20, 10);
+  s.Draw(pic, 16, 8);
+  EXPECT_EQ(s.Pixel(16, 8), 0xFFFFFFu);
+  EXPECT_EQ(s.Pixel(17, 8), 0xABCDEFu);
+  EXPECT_EQ(s.Pixel(19, 9), 0xFFFFFFu);
+  EXPECT_EQ(s.Pixel(15, 8), 0u);
+  Surface t(20, 10);
+  t.Fill(0x444444);
+  t.CopyFrom(s);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 20; ++x) ASSERT_EQ(t.Pixel(x, y), s.Pixel(x, y));
+}
