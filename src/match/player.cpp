@@ -1,0 +1,95 @@
+#include "match/player.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "assets/catalogue.h"
+#include "shell/input_bindings.h"
+#include "shell/main_form.h"
+
+const std::array<TColor, 5> PlayerColors = {0, 0x80FF80, 0xFF80FF, 0xFFC080, 0x80FFFF};
+const std::array<TStartPoint, 5> StartPoints = {
+    TStartPoint{0, 0}, {160, 100}, {480, 300}, {160, 300}, {480, 100}};
+const std::array<double, 5> StartAngles = {
+    0.0, std::numbers::pi * 0.25, std::numbers::pi * 1.25, std::numbers::pi * 1.75,
+    std::numbers::pi * 0.75};
+
+int RoundHalfEven(double value) { return int(std::nearbyint(value)); }
+
+namespace {
+
+constexpr double kStep = 4.0;                          // pixels per tick at Speed 1
+constexpr double kTurn = 0.03 * std::numbers::pi;      // radians per tick
+
+}  // namespace
+
+TPlayer::TPlayer(TMainForm& form, std::int32_t index) : Form_(form) {
+  Index = index;
+  Speed = 1.0;
+  Width = form.ImageList.Width(imgBrush);
+  Height = form.ImageList.Height(imgBrush);
+  // The start point is the sprite's bottom-right corner.
+  X = StartPoints[index].x - Width;
+  Y = StartPoints[index].y - Height;
+  Angle = StartAngles[index];
+  EffectEndFrame = -1;
+  Thick = NoPaint = ShowStars = ShowDisabled = StarsReverse = false;
+  StarFrame = 0;
+}
+
+void TPlayer::Update(std::int32_t frame) {
+  const TDXInput& input = Form_.DXInput;
+
+  // Move along the heading from before this tick's turn.
+  if (input.States(ForwardState(Index))) {
+    Y = Y + std::sin(Angle) * kStep * Speed;
+    X = X + std::cos(Angle) * kStep * Speed;
+  }
+
+  // Turn; both held cancel out.
+  if (input.States(TurnLeftState(Index))) Angle = Angle - kTurn;
+  if (input.States(TurnRightState(Index))) Angle = Angle + kTurn;
+
+  // Clamp: the sprite may hang over the side and top edges, never below row 400.
+  if (X < -5) X = -5;
+  if (X > 645 - Width) X = 645 - Width;
+  if (Y < -33) Y = -33;
+  if (Y > 400 - Height) Y = 400 - Height;
+
+  // Paint a disc under the bristles, every tick, moving or not.
+  if (!NoPaint) {
+    Surface& canvas = Form_.DXPaintBox;
+    canvas.BrushColor = PlayerColors[Index];
+    const int rx = RoundHalfEven(X);
+    const int ry = RoundHalfEven(Y);
+    if (Thick)
+      canvas.FillEllipse(rx - 14, ry + 10, rx + 42, ry + 66);
+    else
+      canvas.FillEllipse(rx, ry + 24, rx + 28, ry + 52);
+  }
+
+  // Timed effects end together, on exactly their end frame.
+  if (frame == EffectEndFrame) {
+    EffectEndFrame = -1;
+    NoPaint = false;
+    Thick = false;
+    Speed = 1.0;
+    ShowStars = false;
+    ShowDisabled = false;
+  }
+}
+
+void TPlayer::StartStars() {
+  StarFrame = 0;
+  StarsReverse = false;
+  ShowStars = true;
+}
+
+TRect TPlayer::ContactBox() const {
+  const int rx = RoundHalfEven(X);
+  const int ry = RoundHalfEven(Y);
+  return {rx, ry + 27, rx + Width, ry + Height};
+}
+
+int TPlayer::DiscCentreX() const { return RoundHalfEven(X) + 14; }
+int TPlayer::DiscCentreY() const { return RoundHalfEven(Y) + 38; }

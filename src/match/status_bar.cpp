@@ -1,0 +1,60 @@
+#include <cstdio>
+#include <string>
+
+#include "assets/catalogue.h"
+#include "match/match.h"
+#include "shell/main_form.h"
+
+namespace {
+
+// Minutes and seconds as "%d:%.2u": 5:00, 0:07.
+std::string FormatClock(int seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%d:%.2u", seconds / 60, unsigned(seconds % 60));
+  return text;
+}
+
+}  // namespace
+
+void StatusBarStep(TMainForm& form) {
+  const TGameState& game = form.Game;
+  Surface& frame = form.DXDraw.FrameSurface;
+
+  form.ImageList.Draw(frame, 0, 400, imgBG2);
+
+  // Funny mode: the face flashes on the even ticks of the 31st second.
+  const bool flashTime = game.FrameCount >= 900 && game.FrameCount <= 929 && game.FrameCount % 2 == 0;
+  if (game.FunnyMode && flashTime) form.ImageList.Draw(frame, 0, 0, imgBG3);
+  if (game.FunnyMode && game.FrameCount == 900) form.DXWaveList.Play(sndScream);
+}
+
+void StatusTextStep(TMainForm& form) {
+  const TGameState& game = form.Game;
+  TextCanvas& canvas = form.DXDraw.Canvas();
+  canvas.Acquire();
+  canvas.BrushClear = true;
+  canvas.FontName = "Coolsville";
+  canvas.FontColor = clBlack;
+  canvas.FontSize = 12;
+
+  const int t = game.FrameCount / 30;
+  const int u = t % game.PowerUpSeconds;
+
+  // The labels end at x 100 in whatever face stands in for Coolsville.
+  canvas.TextOut(100 - canvas.TextWidth("Time:"), 420, "Time:");
+  canvas.TextOut(100 - canvas.TextWidth("PowerUp:"), 440, "PowerUp:");
+
+  // Both clocks stay positive: the match ends before either reaches 0:00.
+  canvas.TextOut(104, 420, FormatClock(game.MatchSeconds - t));
+  canvas.TextOut(104, 440, FormatClock(game.PowerUpSeconds - u));
+
+  if (game.PlayerCount == 1) {
+    canvas.TextOut(150, 420, "Current High Score:");
+    canvas.TextOut(150, 440, game.HighScoreText);
+  } else {
+    canvas.TextOut(150, 420, "Smudgeclash");
+    canvas.TextOut(150, 440, "Multiplayer (" + std::to_string(game.PlayerCount) + " Players)");
+  }
+
+  canvas.Release();
+}
