@@ -31,7 +31,8 @@ class TDXSound {
     double Position = 0;  // in the sound's own samples
     bool Playing = false;
   };
-  // Adds a copy and returns its handle; handles stay valid until Finalize.
+  // Adds a copy and returns its handle; handles stay valid for the output's
+  // life (Finalize only stops every copy).
   int AddVoice(const Wave& sound);
   bool VoicePlaying(int voice);
   // Stops, rewinds and starts the copy once.
