@@ -1,2 +1,58 @@
-// Program entry. Placeholder until the SDL platform is built.
-int main() { return 0; }
+// Program entry: the application with its title, the main form on the real
+// window, keyboard and sound card, and the message loop.
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "platform/application.h"
+#include "platform/sdl/run_loop.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_session.h"
+#include "platform/sdl/sdl_video.h"
+#include "shell/main_form.h"
+
+int main() {
+  TApplication Application;
+  Application.Title = "Smudgeclash";
+
+  SdlSession session;  // declared first: SDL ends after everything else
+  std::string error;
+  if (!session.Start(error)) {
+    std::fprintf(stderr, "smudgeclash: %s\n", error.c_str());
+    return 1;
+  }
+
+  SdlVideo video(Application.Title);
+  SdlKeys keys(video);
+  SdlAudio audio;
+  // The window exists before the form is created, so that the icon and the
+  // display have somewhere to go.
+  if (!video.OpenWindow(640, 480, error)) {
+    std::fprintf(stderr, "smudgeclash: %s\n", error.c_str());
+    return 1;
+  }
+
+  std::unique_ptr<TMainForm> MainForm;
+  try {
+    MainForm = std::make_unique<TMainForm>(Application, PlatformDevices{video, keys, audio});
+    MainForm->Create();
+  } catch (const std::exception& e) {
+    video.ShowError(Application.Title, e.what());
+    return 1;
+  }
+
+  TMainForm& form = *MainForm;
+  RunMessageLoop(Application, form.DXTimer, video,
+                 LoopHandlers{
+                     .KeyDown = [&form](std::uint16_t& key, bool shift) { form.FormKeyDown(key, shift); },
+                     .Activate = [&form] { form.DXTimerActivate(); },
+                     .Deactivate = [&form] { form.DXTimerDeactivate(); },
+                     .Timer = [&form] { form.DXTimerTimer(1); },
+                 });
+
+  // Destroying the form stops the timer and finalises the display; nothing is saved.
+  MainForm.reset();
+  return 0;
+}

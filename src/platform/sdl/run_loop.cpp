@@ -1,0 +1,136 @@
+#include "platform/sdl/run_loop.h"
+
+#include <SDL.h>
+#include <time.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_video.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The timer's millisecond clock, counted from the start of the loop.
+class MillisecondClock {
+ public:
+  std::uint32_t Now() const {
+    return std::uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - Start_).count());
+  }
+  Clock::time_point At(std::uint32_t ms) const { return Start_ + std::chrono::milliseconds(ms); }
+
+ private:
+  Clock::time_point Start_ = Clock::now();
+};
+
+// Appends the start of every tick to the file named by SMUDGECLASH_TICK_LOG.
+class TickLog {
+ public:
+  TickLog() {
+    if (const char* path = std::getenv("SMUDGECLASH_TICK_LOG"); path && *path) File_ = std::fopen(path, "a");
+  }
+  ~TickLog() {
+    if (File_) std::fclose(File_);
+  }
+  TickLog(const TickLog&) = delete;
+  TickLog& operator=(const TickLog&) = delete;
+
+  void Tick() {
+    if (!File_) return;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::fprintf(File_, "%.3f\n", double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6);
+    std::fflush(File_);
+  }
+
+ private:
+  std::FILE* File_ = nullptr;
+};
+
+// Sleeps until `deadline`, but wakes for any window or key event. The last
+// millisecond is slept exactly, since waiting for events counts whole ones.
+void WaitUntil(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
+  if (left <= 0) return;
+  if (left > 1500) {
+    SDL_WaitEventTimeout(nullptr, int((left - 1000) / 1000));
+    return;  // perhaps an event: the loop handles it and comes back
+  }
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch()).count();
+  timespec at{time_t(ns / 1000000000), long(ns % 1000000000)};
+  // steady_clock is CLOCK_MONOTONIC on Linux.
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+  }
+}
+
+}  // namespace
+
+void RunMessageLoop(TApplication& application, TDXTimer& timer, SdlVideo& video, const LoopHandlers& on) {
+  MillisecondClock clock;
+  TickLog tickLog;
+  bool active = false;
+
+  // Every handler runs here: an error it raises ends that handler only.
+  auto guarded = [&](auto&& handler) {
+    try {
+      handler();
+    } catch (const std::exception& e) {
+      video.ShowError(application.Title, e.what());
+    }
+  };
+
+  auto handle = [&](const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        application.Terminate();
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !active) {
+          active = true;
+          timer.Restart(clock.Now());
+          if (on.Activate) guarded(on.Activate);
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && active) {
+          active = false;
+          if (on.Deactivate) guarded(on.Deactivate);
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (auto press = KeyPressOf(event); press && on.KeyDown) {
+          std::uint16_t key = press->Key;
+          guarded([&] { on.KeyDown(key, press->Shift); });
+        }
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        video.DropTextures();
+        break;
+      default:
+        break;
+    }
+  };
+
+  while (!application.Terminated()) {
+    SDL_Event event;
+    while (!application.Terminated() && SDL_PollEvent(&event)) handle(event);
+    if (application.Terminated()) break;
+
+    const bool running = timer.Enabled && (active || !timer.ActiveOnly);
+    if (!running) {
+      SDL_WaitEventTimeout(nullptr, 250);
+      continue;
+    }
+    const std::uint32_t now = clock.Now();
+    if (!timer.Due(now)) {
+      WaitUntil(clock.At(timer.NextDueMs()));
+      continue;
+    }
+    // Idle and due: one tick, however late; a late tick is not made up.
+    tickLog.Tick();
+    timer.MarkCalled(now);
+    if (on.Timer) guarded(on.Timer);
+  }
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The application's message loop on SDL: window events and key presses go to
+// the form's handlers between ticks, and the frame timer's tick runs from
+// idle time, paced by deadlines on a millisecond clock.
+#include <cstdint>
+#include <functional>
+
+#include "platform/application.h"
+#include "platform/dx_timer.h"
+
+class SdlVideo;
+
+struct LoopHandlers {
+  std::function<void(std::uint16_t& key, bool shift)> KeyDown;
+  std::function<void()> Activate;
+  std::function<void()> Deactivate;
+  std::function<void()> Timer;
+};
+
+// Runs until the window is closed or the application is asked to quit. An
+// error escaping a handler is shown, and the loop goes on.
+//
+// Setting SMUDGECLASH_TICK_LOG to a file name appends the wall-clock start
+// of every tick, in milliseconds, to that file (for measuring the pace).
+void RunMessageLoop(TApplication& application, TDXTimer& timer, SdlVideo& video, const LoopHandlers& on);

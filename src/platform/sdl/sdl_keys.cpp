@@ -1,0 +1,28 @@
+#include "platform/sdl/sdl_keys.h"
+
+#include <SDL.h>
+
+#include "platform/sdl/sdl_video.h"
+#include "platform/sdl_key_map.h"
+
+bool SdlKeys::Focused() { return Video_.Window() && SDL_GetKeyboardFocus() == Video_.Window(); }
+
+void SdlKeys::ReadKeys(KeyStates& down) {
+  down.fill(false);
+  if (!Focused()) return;
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  for (int sc = 0; sc < count; ++sc) {
+    if (!state[sc]) continue;
+    const auto scancode = static_cast<SDL_Scancode>(sc);
+    const int vk = VirtualKeyOf(scancode, SDL_GetKeyFromScancode(scancode));
+    if (vk > 0 && vk < int(down.size())) down[vk] = true;
+  }
+}
+
+std::optional<KeyPress> KeyPressOf(const SDL_Event& event) {
+  if (event.type != SDL_KEYDOWN) return std::nullopt;
+  const int vk = VirtualKeyOf(event.key.keysym.scancode, event.key.keysym.sym);
+  if (vk == 0) return std::nullopt;
+  return KeyPress{std::uint16_t(vk), (event.key.keysym.mod & KMOD_SHIFT) != 0};
+}

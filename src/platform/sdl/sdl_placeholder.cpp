@@ -1,1 +1,0 @@
-// Placeholder until the SDL platform is built.

@@ -1,0 +1,32 @@
+#include "platform/sdl/sdl_session.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+SdlSession::~SdlSession() {
+  if (Started_) SDL_Quit();
+}
+
+bool SdlSession::Start(std::string& error) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("No display to open the window on (") + SDL_GetError() +
+            "). Is an X server running and DISPLAY set?";
+    return false;
+  }
+  Started_ = true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool headless = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (headless && !(asked && std::strstr(asked, driver))) {
+    error = std::string("No display to open the window on (only SDL's \"") + driver +
+            "\" video driver is available). Is an X server running and DISPLAY set?";
+    return false;
+  }
+  // Without sound the game goes on silent; the sound output reports it.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    std::fprintf(stderr, "smudgeclash: no audio: %s\n", SDL_GetError());
+  return true;
+}

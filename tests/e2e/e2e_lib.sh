@@ -1,0 +1,108 @@
+# Shared by the end-to-end tests: a private Xvfb, the game under test, and
+# bounded waits. Source it, then call e2e_start "$@".
+# Every wait is bounded; the X server and the game are always stopped on exit.
+
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+X11_TOOL="python3 $E2E_DIR/x11_tool.py"
+XVFB_PID=""
+GAME_PID=""
+E2E_TMP=""
+
+e2e_cleanup() {
+  if [[ -n "$GAME_PID" ]] && kill -0 "$GAME_PID" 2>/dev/null; then
+    kill "$GAME_PID" 2>/dev/null
+    sleep 0.2
+    kill -9 "$GAME_PID" 2>/dev/null
+  fi
+  if [[ -n "$XVFB_PID" ]]; then
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+  fi
+  [[ -n "$E2E_TMP" ]] && rm -rf "$E2E_TMP"
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [[ -n "$E2E_TMP" && -s "$E2E_TMP/game.err" ]]; then
+    echo "--- game stderr:" >&2
+    cat "$E2E_TMP/game.err" >&2
+  fi
+  exit 1
+}
+
+now_ms() { date +%s%3N; }
+
+# e2e_start BINARY ARTIFACT_DIR: checks the arguments, starts Xvfb on a free
+# display (the server picks it) and exports DISPLAY.
+e2e_start() {
+  BIN=${1:?usage: $0 <smudgeclash binary> <artifact dir>}
+  ART=${2:?usage: $0 <smudgeclash binary> <artifact dir>}
+  [[ -x "$BIN" ]] || fail "no executable at $BIN"
+  mkdir -p "$ART"
+  E2E_TMP=$(mktemp -d)
+  trap e2e_cleanup EXIT
+  trap 'exit 130' INT TERM
+  Xvfb -displayfd 3 -screen 0 800x600x24 -ardelay 250 -arinterval 33 -nolisten tcp \
+    3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  local deadline=$(($(now_ms) + 10000))
+  while [[ ! -s "$E2E_TMP/display" ]]; do
+    (($(now_ms) < deadline)) || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+    sleep 0.05
+  done
+  export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
+}
+
+# start_game [ENV=VALUE...]: runs the game in the background, output kept.
+start_game() {
+  GAME_START_MS=$(now_ms)
+  env "$@" "$BIN" >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
+  GAME_PID=$!
+}
+
+# wait_window: sets WID to the game's window once it is mapped (10 s at most).
+wait_window() {
+  local deadline=$(($(now_ms) + 10000))
+  WID=""
+  while :; do
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window appeared"
+    WID=$(xdotool search --onlyvisible --name '^Smudgeclash' 2>/dev/null | head -n1)
+    [[ -n "$WID" ]] && return 0
+    (($(now_ms) < deadline)) || fail "no Smudgeclash window within 10 s"
+    sleep 0.05
+  done
+}
+
+# wait_caption TEXT: the window's caption becomes exactly TEXT (5 s at most).
+wait_caption() {
+  local deadline=$(($(now_ms) + 5000)) name=""
+  while :; do
+    name=$(xdotool getwindowname "$WID" 2>/dev/null)
+    [[ "$name" == "$1" ]] && return 0
+    (($(now_ms) < deadline)) || fail "caption is \"$name\", expected \"$1\""
+    sleep 0.05
+  done
+}
+
+# wait_exit SECONDS: waits for the game to end; sets GAME_STATUS.
+wait_exit() {
+  local deadline=$(($(now_ms) + $1 * 1000))
+  while kill -0 "$GAME_PID" 2>/dev/null; do
+    (($(now_ms) < deadline)) || fail "the game did not end within $1 s"
+    sleep 0.05
+  done
+  wait "$GAME_PID"
+  GAME_STATUS=$?
+  GAME_PID=""
+}
+
+# screenshot NAME: the window's 640x480 client area as $ART/NAME.png; the raw
+# pixels stay in $E2E_TMP/NAME.ppm for checks.
+screenshot() {
+  local x y
+  x=$(xwininfo -id "$WID" | awk '/Absolute upper-left X/ {print $4}')
+  y=$(xwininfo -id "$WID" | awk '/Absolute upper-left Y/ {print $4}')
+  timeout 10 import -window root -crop "640x480+$x+$y" +repage -depth 8 "ppm:$E2E_TMP/$1.ppm" ||
+    fail "screenshot failed"
+  $X11_TOOL ppm2png "$E2E_TMP/$1.ppm" "$ART/$1.png" || fail "could not save $ART/$1.png"
+}

@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Small X11 helpers for the end-to-end tests, through libX11 with ctypes.
+
+  x11_tool.py close WID          ask the window to close, as a window manager's
+                                 close button does (WM_DELETE_WINDOW)
+  x11_tool.py ppm2png IN OUT     convert a binary PPM screenshot to PNG
+  x11_tool.py pixel IN X Y       print the pixel at (X, Y) of a PPM as "R G B"
+  x11_tool.py greyshare IN LO HI ROWS
+                                 print the share of pixels in the top ROWS rows
+                                 whose R = G = B lie in LO..HI
+"""
+import ctypes
+import struct
+import sys
+import zlib
+
+
+def close_window(wid):
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class XEvent(ctypes.Union):
+        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    display = x11.XOpenDisplay(None)
+    if not display:
+        sys.exit("cannot open the display")
+    event = XEvent()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = wid
+    event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    event.xclient.data[1] = 0  # CurrentTime
+    x11.XSendEvent(display, wid, 0, 0, ctypes.byref(event))
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
+
+
+def read_ppm(path):
+    data = open(path, "rb").read()
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    if fields[0] != b"P6" or fields[3] != b"255":
+        sys.exit("not an 8-bit binary PPM: " + path)
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, data[pos + 1:pos + 1 + width * height * 3]
+
+
+def write_png(path, width, height, rgb):
+    raw = b"".join(b"\0" + rgb[y * width * 3:(y + 1) * width * 3] for y in range(height))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    open(path, "wb").write(png)
+
+
+def main(args):
+    if args[0] == "close":
+        close_window(int(args[1], 0))
+    elif args[0] == "ppm2png":
+        write_png(args[2], *read_ppm(args[1]))
+    elif args[0] == "pixel":
+        width, _, rgb = read_ppm(args[1])
+        at = (int(args[3]) * width + int(args[2])) * 3
+        print(rgb[at], rgb[at + 1], rgb[at + 2])
+    elif args[0] == "greyshare":
+        width, height, rgb = read_ppm(args[1])
+        lo, hi, rows = int(args[2]), int(args[3]), min(int(args[4]), height)
+        hits = sum(1 for i in range(0, rows * width * 3, 3)
+                   if rgb[i] == rgb[i + 1] == rgb[i + 2] and lo <= rgb[i] <= hi)
+        print("%.4f" % (hits / float(rows * width)))
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
