@@ -2,9 +2,11 @@
 // The steps of the match tick. StartMatch and EndMatch are operations of the
 // main form (see main_form.h); they are defined in match.cpp.
 #include <cstdint>
+#include <string>
 
 class TMainForm;
 class Surface;
+struct TGameState;
 
 // The ssMatch branch of the frame tick, all its steps in order.
 void MatchTick(TMainForm& form);
@@ -22,3 +24,10 @@ void StatusTextStep(TMainForm& form);
 void PixelCensus(const Surface& canvas, std::int32_t counts[4]);
 // Scales a 2-D vector to unit length in place.
 void NormalizeVector(double& dx, double& dy);
+
+// The two countdowns of the status bar as they are drawn ("%d:%.2u").
+struct TStatusClocks {
+  std::string Match;
+  std::string PowerUp;
+};
+TStatusClocks StatusClocks(const TGameState& game);

@@ -16,6 +16,13 @@ std::string FormatClock(int seconds) {
 
 }  // namespace
 
+TStatusClocks StatusClocks(const TGameState& game) {
+  const int t = game.FrameCount / 30;
+  const int u = t % game.PowerUpSeconds;
+  // Both stay positive: the match ends before either reaches 0:00.
+  return {FormatClock(game.MatchSeconds - t), FormatClock(game.PowerUpSeconds - u)};
+}
+
 void StatusBarStep(TMainForm& form) {
   const TGameState& game = form.Game;
   Surface& frame = form.DXDraw.FrameSurface;
@@ -37,16 +44,13 @@ void StatusTextStep(TMainForm& form) {
   canvas.FontColor = clBlack;
   canvas.FontSize = 12;
 
-  const int t = game.FrameCount / 30;
-  const int u = t % game.PowerUpSeconds;
-
   // The labels end at x 100 in whatever face stands in for Coolsville.
   canvas.TextOut(100 - canvas.TextWidth("Time:"), 420, "Time:");
   canvas.TextOut(100 - canvas.TextWidth("PowerUp:"), 440, "PowerUp:");
 
-  // Both clocks stay positive: the match ends before either reaches 0:00.
-  canvas.TextOut(104, 420, FormatClock(game.MatchSeconds - t));
-  canvas.TextOut(104, 440, FormatClock(game.PowerUpSeconds - u));
+  const TStatusClocks clocks = StatusClocks(game);
+  canvas.TextOut(104, 420, clocks.Match);
+  canvas.TextOut(104, 440, clocks.PowerUp);
 
   if (game.PlayerCount == 1) {
     canvas.TextOut(150, 420, "Current High Score:");
