@@ -6,6 +6,7 @@
 #include "platform/color.h"
 
 class TMainForm;
+struct TGameState;
 
 void MenuBranch(TMainForm& form);
 void CreditsBranch(TMainForm& form);
@@ -16,3 +17,6 @@ TColor ScaleColor(TColor colour, double factor);
 // The percentage with one decimal, exact halves away from zero, with the
 // decimal separator of the LC_NUMERIC locale.
 std::string FormatPercent1(double percent);
+// The results line of player 1..4: "Player 2: 41.3%", with " (Winner)" for
+// the winner of a match of two or more.
+std::string ResultsLine(const TGameState& game, int player);

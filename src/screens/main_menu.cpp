@@ -1,0 +1,94 @@
+// The main menu: two columns of items under a cursor moved by the direction
+// states and chosen with select.
+#include <string>
+
+#include "assets/catalogue.h"
+#include "screens/screen_style.h"
+#include "screens/screens.h"
+#include "shell/input_bindings.h"
+#include "shell/main_form.h"
+
+namespace {
+
+struct MenuItem {
+  int Code;  // MenuColumn * 10 + MenuRow
+  int X;
+  int Y;
+};
+
+constexpr MenuItem kItems[] = {
+    {0, 50, 170}, {1, 50, 200}, {2, 50, 230}, {3, 50, 260}, {4, 50, 320},
+    {10, 330, 170}, {11, 330, 290},
+};
+
+void DrawMenu(TMainForm& form) {
+  const TGameState& game = form.Game;
+  form.ImageList.Draw(form.DXDraw.FrameSurface, 0, 0, imgBG4);
+
+  TextCanvas& canvas = form.DXDraw.Canvas();
+  canvas.Acquire();
+  SetScreenFont(canvas);
+  canvas.TextOut(50, 170, "1P Game (Score)");
+  canvas.TextOut(50, 200, "2P Game (War)");
+  canvas.TextOut(50, 230, "3P Game (War)");
+  canvas.TextOut(50, 260, "4P Game (War)");
+  canvas.TextOut(50, 320, "Exit");
+  canvas.TextOut(330, 170, std::string("Funny game mode ") + (game.FunnyMode ? "[Y]" : "[N]"));
+  canvas.TextOut(330, 215, "High score:");
+  canvas.TextOut(340, 245, game.HighScoreText);
+  canvas.TextOut(330, 290, "Credits");
+  const int code = game.MenuColumn * 10 + game.MenuRow;
+  for (const MenuItem& item : kItems) {
+    if (item.Code == code) DrawCursorMark(canvas, item.X, item.Y);
+  }
+  canvas.Release();
+}
+
+}  // namespace
+
+void MenuBranch(TMainForm& form) {
+  DrawMenu(form);
+
+  TGameState& game = form.Game;
+  const auto wanted = [&](int state) { return form.DXInput.States(state) && DebounceHolds(game); };
+  const auto taken = [&] {
+    game.LastInputFrame = game.FrameCount;
+    form.DXWaveList.Play(sndClick);
+  };
+
+  // At most one action a tick: each taken action fails the debounce for the rest.
+  if (wanted(isUp)) {
+    game.MenuRow += game.MenuColumn == 1 ? 1 : 4;  // one row up, modulo the column
+    taken();
+  }
+  if (wanted(isDown)) {
+    game.MenuRow += 1;
+    taken();
+  }
+  if (wanted(isLeft)) {
+    game.MenuColumn = 1 - game.MenuColumn;
+    taken();
+  }
+  if (wanted(isRight)) {
+    game.MenuColumn = 1 - game.MenuColumn;
+    game.MenuRow *= 4;
+    taken();
+  }
+  game.MenuRow %= game.MenuColumn != 0 ? 2 : 5;
+
+  if (wanted(isSelect)) {
+    game.LastInputFrame = game.FrameCount;
+    const int code = game.MenuColumn * 10 + game.MenuRow;
+    if (code >= 0 && code <= 3) {
+      game.PlayerCount = code + 1;
+    } else if (code == 4) {
+      form.Application.Terminate();
+    } else if (code == 10) {
+      game.FunnyMode = !game.FunnyMode;
+    } else if (code == 11) {
+      game.CurrentScreen = ssCredits;
+    }
+    if (game.MenuRow < 4 && game.MenuColumn == 0) form.StartMatch();
+    form.DXWaveList.Play(sndClick);
+  }
+}

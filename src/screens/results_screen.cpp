@@ -1,0 +1,70 @@
+// The results: each player's share of the floor in a darker shade of its
+// colour, the winner, and the name of a new high-score holder.
+#include <cmath>
+
+#include "assets/catalogue.h"
+#include "match/player.h"
+#include "persistence/high_score_file.h"
+#include "screens/screen_style.h"
+#include "screens/screens.h"
+#include "shell/input_bindings.h"
+#include "shell/main_form.h"
+
+TColor ScaleColor(TColor colour, double factor) {
+  const auto scale = [&](int byte) { return std::int32_t(std::nearbyint(byte * factor)); };
+  return TColor(scale(ColorR(colour)) + scale(ColorG(colour)) * 256 + scale(ColorB(colour)) * 65536);
+}
+
+std::string ResultsLine(const TGameState& game, int player) {
+  const bool winner = player == game.WinnerIndex && game.PlayerCount > 1;
+  return "Player " + std::to_string(player) + ": " +
+         FormatPercent1(game.Results[std::size_t(player - 1)].Percent) + "%" +
+         (winner ? " (Winner)" : "");
+}
+
+namespace {
+
+void DrawCentred(TextCanvas& canvas, int y, const std::string& text) {
+  canvas.TextOut((640 - canvas.TextWidth(text)) / 2, y, text);
+}
+
+void DrawResults(TMainForm& form) {
+  const TGameState& game = form.Game;
+  form.ImageList.Draw(form.DXDraw.FrameSurface, 0, 0, imgBG5);
+
+  TextCanvas& canvas = form.DXDraw.Canvas();
+  canvas.Acquire();
+  SetScreenFont(canvas);
+  for (int i = 1; i <= game.PlayerCount && i <= 4; ++i) {
+    canvas.FontColor = ScaleColor(PlayerColors[std::size_t(i)], 0.85);
+    canvas.TextOut(50, 140 + 30 * i, ResultsLine(game, i));
+  }
+  canvas.FontColor = clBlack;
+  if (game.EnteringName) {
+    DrawCentred(canvas, 200, "You broke the high score!");
+    DrawCentred(canvas, 230, "Please enter your name:");
+    DrawCentred(canvas, 260, game.EnteredName);
+  }
+  canvas.TextOut(330, 320, "Return to menu");
+  DrawCursorMark(canvas, 330, 320);
+  canvas.Release();
+}
+
+}  // namespace
+
+void ResultsStep(TMainForm& form) {
+  DrawResults(form);
+
+  TGameState& game = form.Game;
+  if (!form.DXInput.States(isSelect) || !DebounceHolds(game)) return;
+  if (game.EnteringName) {
+    game.HighScoreText = FormatPercent1(game.Results[0].Percent) + "% (" + game.EnteredName + ")";
+    SaveHighScore(form.HighScorePath(), game.HighScoreText, game.HighScorePixels);
+  }
+  // Name entry took Space off select; every select puts it back.
+  form.DXInput.SetSlot(isSelect, 0, VK_SPACE);
+  game.EnteringName = false;
+  game.CurrentScreen = ssMenu;
+  game.LastInputFrame = game.FrameCount;
+  form.DXWaveList.Play(sndClick);
+}

@@ -1,0 +1,40 @@
+// Key presses, one call per key-down message (repeats included): typing a
+// high-score holder's name, the FPS overlay and Escape.
+#include "assets/catalogue.h"
+#include "shell/main_form.h"
+
+namespace {
+
+constexpr std::size_t MaxNameLength = 15;
+
+void EditName(std::string& name, std::uint16_t key, bool shift) {
+  if (key == VK_BACK) {
+    if (!name.empty()) name.pop_back();
+  } else if (key == VK_SPACE) {
+    name += ' ';
+  } else if (key >= '0' && key <= '9') {
+    name += char(key);
+  } else if (key >= 'A' && key <= 'Z') {
+    name += char(shift ? key : key + 32);
+  }
+  if (name.size() > MaxNameLength) name.resize(MaxNameLength);
+}
+
+}  // namespace
+
+void TMainForm::FormKeyDown(std::uint16_t& Key, bool Shift) {
+  if (Game.EnteringName) {
+    EditName(Game.EnteredName, Key, Shift);
+    return;
+  }
+  if (Key == 'F') Game.ShowFPS = !Game.ShowFPS;
+  if (Key == VK_ESCAPE) {
+    switch (Game.CurrentScreen) {
+      case ssMenu: Application.Terminate(); break;
+      case ssMatch: EndMatch(); break;
+      case ssCredits:
+      case ssResults: Game.CurrentScreen = ssMenu; break;
+    }
+    DXWaveList.Play(sndClick);
+  }
+}
