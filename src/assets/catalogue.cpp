@@ -1,0 +1,112 @@
+#include "assets/catalogue.h"
+
+#include <stdexcept>
+#include <string_view>
+
+#include "assets/embedded_assets.h"
+#include "platform/dib.h"
+#include "platform/wave_file.h"
+
+namespace {
+
+std::span<const std::uint8_t> EmbeddedFileBytes(std::string_view name) {
+  for (const EmbeddedFile& f : EmbeddedAssets())
+    if (name == f.Name) return {f.Data, f.Size};
+  throw std::runtime_error("embedded asset " + std::string(name) + " is missing");
+}
+
+Picture LoadPicture(const std::string& file) { return ReadDib(EmbeddedFileBytes(file), file); }
+
+struct ImageEntry {
+  const char* Name;
+  bool Transparent;
+  TColor TransparentColor;
+};
+
+// In index order. The opaque items keep a stored key colour too; it is never
+// used, since they are drawn without one.
+constexpr ImageEntry ImageEntries[ImageCount]{
+    {"BG1", false, 0xE1E1E1},     {"brush", true, clFuchsia},  {"disabled", true, clWhite},
+    {"thick", true, clWhite},     {"nopaint", true, clWhite},  {"spray", true, clWhite},
+    {"speed", true, clFuchsia},   {"dot1", false, 0x80FF80},   {"dot2", false, 0xFF80FF},
+    {"dot3", false, 0xFFC080},    {"dot4", false, 0x80FFFF},   {"BG2", false, 0x606060},
+    {"BG3", true, clFuchsia},     {"BG4", true, clWhite},      {"BG5", true, clWhite},
+};
+
+constexpr const char* SoundNames[SoundCount]{"bounce", "nopaint", "paint", "scream",
+                                             "speed",  "thud",    "click", "tada"};
+
+}  // namespace
+
+void LoadCatalogue(TDXImageList& images, TDXImageList& stars, TDXWaveList& waves) {
+  images.Items.clear();
+  for (const ImageEntry& e : ImageEntries) {
+    TPictureCollectionItem item;
+    item.Name = e.Name;
+    item.Picture_ = LoadPicture(std::string(e.Name) + ".bmp");
+    item.Transparent = e.Transparent;
+    item.TransparentColor = e.TransparentColor;
+    images.Items.push_back(std::move(item));
+  }
+  images.ColorTable.fill(0);
+
+  stars.Items.clear();
+  for (int i = 0; i < StarFrameCount; ++i) {
+    TPictureCollectionItem item;
+    const std::string file = (i < 10 ? "star0" : "star") + std::to_string(i) + ".bmp";
+    item.Picture_ = LoadPicture(file);
+    item.Transparent = true;
+    item.TransparentColor = clWhite;
+    stars.Items.push_back(std::move(item));
+  }
+  stars.ColorTable.fill(0);
+
+  waves.Items.clear();
+  for (const char* name : SoundNames) {
+    TDXWaveList::Item item;
+    item.Name = name;
+    const std::string file = std::string(name) + ".wav";
+    item.Sound = ReadWaveFile(EmbeddedFileBytes(file), file);
+    waves.Items.push_back(std::move(item));
+  }
+}
+
+Picture LoadIcon() { return LoadPicture("icon.bmp"); }
+
+void BuildColorTable(TDXImageList& list) {
+  std::array<TColor, 256> table{};
+  std::array<bool, 256> used{};
+  const auto put = [&](int index, int r, int g, int b) {
+    table[std::size_t(index)] = RGBColor(r, g, b);
+    used[std::size_t(index)] = true;
+  };
+  put(0, 0, 0, 0), put(1, 128, 0, 0), put(2, 0, 128, 0), put(3, 128, 128, 0);
+  put(4, 0, 0, 128), put(5, 128, 0, 128), put(6, 0, 128, 128), put(7, 192, 192, 192);
+  put(248, 128, 128, 128), put(249, 255, 0, 0), put(250, 0, 255, 0), put(251, 255, 255, 0);
+  put(252, 0, 0, 255), put(253, 255, 0, 255), put(254, 0, 255, 255), put(255, 255, 255, 255);
+
+  const auto full = [&] {
+    for (bool u : used)
+      if (!u) return false;
+    return true;
+  };
+  for (const auto& item : list.Items) {
+    const Picture& pic = item.Picture_;
+    // Only palette pictures give colours; an empty item has no picture.
+    if (pic.Pixels.empty() || pic.BitCount == 0 || pic.BitCount > 8) continue;
+    for (std::size_t e = 0; e < (std::size_t(1) << pic.BitCount); ++e) {
+      const TColor colour = ColorBits(pic.ColorTable[e]);
+      bool present = false;
+      for (std::size_t i = 0; i < 256 && !present; ++i) present = used[i] && table[i] == colour;
+      if (present) continue;
+      for (std::size_t i = 0; i < 256; ++i)
+        if (!used[i]) {
+          table[i] = colour;
+          used[i] = true;
+          break;
+        }
+    }
+    if (full()) break;
+  }
+  list.ColorTable = table;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Bounds-checked little-endian reads over a byte span, for the file readers.
+// Every read past the end raises std::runtime_error with the caller's context.
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+class ByteReader {
+ public:
+  ByteReader(std::span<const std::uint8_t> bytes, std::string what) : Bytes_(bytes), What_(std::move(what)) {}
+
+  std::size_t Offset() const { return Offset_; }
+  std::size_t Remaining() const { return Bytes_.size() - Offset_; }
+
+  void Need(std::size_t count, const char* part) const {
+    if (count > Remaining()) Fail(std::string("truncated ") + part);
+  }
+  std::uint16_t U16(const char* part) {
+    Need(2, part);
+    const std::uint16_t v = std::uint16_t(Bytes_[Offset_] | (Bytes_[Offset_ + 1] << 8));
+    Offset_ += 2;
+    return v;
+  }
+  std::uint32_t U32(const char* part) {
+    Need(4, part);
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | Bytes_[Offset_ + std::size_t(i)];
+    Offset_ += 4;
+    return v;
+  }
+  std::int32_t I32(const char* part) { return std::int32_t(U32(part)); }
+  // Whether the next four bytes are `tag`; consumes them.
+  bool Tag(const char* tag, const char* part) {
+    Need(4, part);
+    bool same = true;
+    for (std::size_t i = 0; i < 4; ++i) same = same && Bytes_[Offset_ + i] == std::uint8_t(tag[i]);
+    Offset_ += 4;
+    return same;
+  }
+  std::span<const std::uint8_t> Take(std::size_t count, const char* part) {
+    Need(count, part);
+    const auto s = Bytes_.subspan(Offset_, count);
+    Offset_ += count;
+    return s;
+  }
+
+  [[noreturn]] void Fail(const std::string& why) const { throw std::runtime_error(What_ + ": " + why); }
+
+ private:
+  std::span<const std::uint8_t> Bytes_;
+  std::string What_;
+  std::size_t Offset_ = 0;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// A strict reader for the device-independent bitmaps the game carries: a
+// bitmap file header, a 40-byte info header with positive height (bottom row
+// first), one plane, 4, 8 or 24 bits a pixel, no compression, a full colour
+// table for the palette depths, and rows padded to 4 bytes. Anything else, or
+// any truncation, raises std::runtime_error naming `what` and the fault.
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/picture.h"
+
+Picture ReadDib(std::span<const std::uint8_t> bytes, const std::string& what = "bitmap");

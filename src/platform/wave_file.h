@@ -1,0 +1,12 @@
+#pragma once
+// A strict reader for the RIFF WAVE sounds the game carries: exactly a
+// 16-byte "fmt " chunk (PCM, mono, 16 bits a sample) and a "data" chunk of
+// whole samples, nothing else. Anything else, or any truncation, raises
+// std::runtime_error naming `what` and the fault.
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/wave.h"
+
+Wave ReadWaveFile(std::span<const std::uint8_t> bytes, const std::string& what = "sound");
