@@ -27,6 +27,13 @@ bool SdlVideo::InitDisplay(std::string& error) {
     return false;
   }
   FinalizeDisplay();
+  // One 640x480 upload a tick needs no GPU. Starting OpenGL costs about 70 ms
+  // where it is done in software (as under Xvfb), delaying the first frame,
+  // so the software renderer on the window's own framebuffer comes first.
+  // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment
+  // still choose otherwise.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Presenting after the vertical blank where the driver offers it; the game
   // is paced by its own timer, whatever the present does.
   Renderer_ = SDL_CreateRenderer(Window_, -1, SDL_RENDERER_PRESENTVSYNC);
