@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# A full one-player match in real time (two minutes) sets a new record: the
+# results screen asks for a name, Enter saves highscore.dat beside the
+# executable, and the next start shows the record on the menu.
+set -uo pipefail
+source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/playthrough_lib.sh"
+e2e_start "$@"
+use_scratch_copy
+score_file="$(dirname "$BIN")/highscore.dat"
+[[ ! -e "$score_file" ]] || fail "a high-score file is there before the first match"
+open_game
+
+shot record_menu_before
+tap space  # "1P Game (Score)"
+match_start=$(now_ms)
+
+# Paint for most of the two minutes: forward, turning now and then.
+while (($(now_ms) - match_start < 110000)); do
+  hold 2 Up
+  hold 0.4 Up Left
+done
+
+# The results screen: the band under the playfield shows the floor again,
+# as on the menu, instead of the status bar. Bounded by four minutes in all.
+bottom="640x70+0+405"
+while :; do
+  shot poll
+  [[ "$(differing record_menu_before poll "$bottom")" == 0 ]] && break
+  (($(now_ms) - match_start < 240000)) || fail "no results screen within four minutes"
+  sleep 1
+done
+echo "match over after $((($(now_ms) - match_start) / 1000)) s"
+shot results
+expect_colour results 6DD96D 20  # player 1's results colour
+
+type_keys a shift+b 1
+shot results_named
+expect_different results results_named "640x30+0+258"
+tap Return
+shot record_menu
+expect_different record_menu_before record_menu "300x30+330+240"
+
+# The file: "<percent>% (aB1)" CR LF "<pixels>" CR LF, nothing else.
+[[ -f "$score_file" ]] || fail "no highscore.dat beside the executable"
+mapfile -t lines <"$score_file"
+((${#lines[@]} == 2)) || fail "highscore.dat has ${#lines[@]} lines"
+[[ "$(tail -c 2 "$score_file" | od -An -tx1 | tr -d ' \n')" == 0d0a ]] || fail "no CR LF at the end"
+[[ "${lines[0]}" =~ ^([0-9]+)\.([0-9])%\ \(aB1\)$'\r'$ ]] || fail "line 1 reads '${lines[0]}'"
+shown=$((BASH_REMATCH[1] * 10 + BASH_REMATCH[2]))
+[[ "${lines[1]}" =~ ^([1-9][0-9]*)$'\r'$ ]] || fail "line 2 reads '${lines[1]}'"
+pixels=${BASH_REMATCH[1]}
+size=$(stat -c %s "$score_file")
+((size == ${#lines[0]} + ${#lines[1]} + 2)) || fail "highscore.dat holds $size bytes"
+# The percentage in tenths; a count right on a half may read either way,
+# depending on which side of the half its double lies.
+tenths=$((pixels * 10 / 2560)) rest=$((pixels * 10 % 2560))
+if ((rest > 1280)); then tenths=$((tenths + 1)); fi
+if ((rest == 1280)); then
+  ((shown == tenths || shown == tenths + 1)) || fail "$pixels pixels shown as ${lines[0]}"
+else
+  ((shown == tenths)) || fail "$pixels pixels shown as ${lines[0]}"
+fi
+echo "saved: $(tr -d '\r' <"$score_file" | tr '\n' ' ')"
+
+type_keys Escape
+wait_exit 5
+
+# A new start reads the record back.
+open_game
+shot record_menu_restart
+expect_same record_menu record_menu_restart
+type_keys Escape
+wait_exit 5
+((GAME_STATUS == 0)) || fail "exit status $GAME_STATUS after Escape on the menu"
+echo "PASS: a full one-player match sets a record that is saved and read back"
