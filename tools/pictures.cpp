@@ -220,13 +220,14 @@ Canvas DrawNoPaint() {
 
 Canvas DrawSpray() {
   Canvas c(40, 22, White);
-  // Bucket on its side: base at the left, mouth to the right.
+  // Bucket on its side: base at the left, mouth to the right, the handle
+  // fallen over its top.
   std::vector<Point> arc;
   for (int i = 0; i <= 12; ++i) {
-    const double a = Pi * 0.5 + Pi * i / 12;
-    arc.push_back({12 + 8 * std::sin(a), 3.5 - 3 * std::cos(a) * 0.0 - 3.0 * std::sin(Pi * i / 12)});
+    const double t = i / 12.0;
+    arc.push_back({5 + 15 * t, 4.8 - 2.6 * t - 3.2 * std::sin(Pi * t)});
   }
-  c.StrokePath(arc, 1.1, Ink);
+  c.StrokePath(arc, 0.9, Ink);
   OutlinedPolygon(c, {{2, 6}, {22, 3}, {22, 20}, {2, 17}}, Steel, Ink, 1.1);
   c.FillPolygon({{4, 7.5}, {20.5, 5.2}, {20.5, 7.5}, {4, 9.2}}, SteelLight);
   c.FillPolygon({{4, 14.5}, {20.5, 16.5}, {20.5, 18.2}, {4, 16}}, SteelDark);
@@ -312,7 +313,7 @@ Canvas DrawFunnyFace() {
     std::vector<Point> brow;
     for (int i = 0; i <= 10; ++i) {
       const double t = i / 10.0;
-      brow.push_back({eye.X - 36 + 72 * t, eye.Y - 70 - 22 * std::sin(Pi * t) - side * (t - 0.5) * 14});
+      brow.push_back({eye.X - 36 + 72 * t, eye.Y - 68 - 20 * std::sin(Pi * t) + side * (t - 0.5) * 16});
     }
     c.StrokePath(brow, 6, Ink);
   }
@@ -364,28 +365,57 @@ struct Trail {
   std::vector<Point> Path;
 };
 
-void PaintTrail(Canvas& c, const Trail& t, double r) {
+// Keeps spatter out of the rectangle where the menu and results texts go.
+bool InTextArea(Point p, double r) { return p.X + r > 26 && p.X - r < 624 && p.Y + r > 164 && p.Y - r < 350; }
+
+// A broad stroke of paint: a wavering edge, brush streaks along it and a
+// few spatters beside it.
+void PaintTrail(Canvas& c, const Trail& t, double r, std::uint32_t seed) {
   const auto path = Smooth(t.Path, 24);
-  c.StrokePath(path, r + 2, Shade(t.Colour, 0.72));
-  c.StrokePath(path, r, t.Colour);
-  // A streak of brush marks down the middle of the trail.
-  std::vector<Point> inner;
-  for (const Point& p : path) inner.push_back({p.X, p.Y - r * 0.35});
-  c.StrokePath(inner, r * 0.18, Mix(t.Colour, White, 0.4));
+  std::vector<double> along{0}, radius;
+  for (std::size_t i = 1; i < path.size(); ++i)
+    along.push_back(along.back() + std::hypot(path[i].X - path[i - 1].X, path[i].Y - path[i - 1].Y));
+  for (double s : along) radius.push_back(r * (0.86 + 0.28 * ValueNoise(s, 0, 38, seed)));
+  const Rgb rim = Shade(t.Colour, 0.7), streak = Shade(t.Colour, 0.9), sheen = Mix(t.Colour, White, 0.35);
+  for (std::size_t i = 0; i + 1 < path.size(); ++i) c.Stroke(path[i], path[i + 1], radius[i] + 1.6, rim);
+  for (std::size_t i = 0; i + 1 < path.size(); ++i) c.Stroke(path[i], path[i + 1], radius[i], t.Colour);
+  // Bristle streaks: thin lines along the stroke that come and go.
+  for (double k : {-0.55, -0.1, 0.4}) {
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+      if (ValueNoise(along[i], k * 100, 22, seed + 7) < 0.45) continue;
+      const double dx = path[i + 1].X - path[i].X, dy = path[i + 1].Y - path[i].Y, len = std::hypot(dx, dy);
+      if (len == 0) continue;
+      const Point n{-dy / len * radius[i] * k, dx / len * radius[i] * k};
+      c.Stroke({path[i].X + n.X, path[i].Y + n.Y}, {path[i + 1].X + n.X, path[i + 1].Y + n.Y}, 0.7,
+               k < 0 ? sheen : streak);
+    }
+  }
+  // Spatter.
+  Prng rng(seed);
+  for (int d = 0; d < 9; ++d) {
+    const std::size_t i = std::size_t(rng.Unit() * double(path.size() - 1));
+    const double side = rng.Unit() < 0.5 ? -1 : 1, gap = r + rng.Range(5, 13), size = rng.Range(1.4, 3.4);
+    const std::size_t j = std::min(i + 1, path.size() - 1);
+    const double dx = path[j].X - path[i].X, dy = path[j].Y - path[i].Y, len = std::max(1e-9, std::hypot(dx, dy));
+    const Point p{path[i].X - dy / len * gap * side, path[i].Y + dx / len * gap * side};
+    if (InTextArea(p, size + 2)) continue;
+    c.FillDisc(p.X, p.Y, size + 1.2, rim);
+    c.FillDisc(p.X, p.Y, size, t.Colour);
+  }
 }
 
 void PaintTitleAndTrails(Canvas& c) {
-  constexpr double TrailR = 7;
+  constexpr double TrailR = 7.5;
   const std::vector<Trail> trails{
-      {PlayerRgb[3], {{-20, 262}, {4, 220}, {6, 184}, {20, 150}, {80, 126}, {170, 146},
-                      {270, 124}, {370, 146}, {470, 124}, {560, 140}, {624, 118}, {660, 110}}},
-      {PlayerRgb[0], {{-30, 130}, {60, 150}, {160, 124}, {260, 148}, {360, 124}, {460, 148}, {556, 120},
-                      {606, 84}, {608, 40}, {578, 24}, {566, 52}, {590, 62}}},
-      {PlayerRgb[1], {{-30, 384}, {90, 364}, {200, 388}, {310, 364}, {420, 388}, {530, 364}, {610, 380},
-                      {634, 330}, {640, 290}, {670, 270}}},
-      {PlayerRgb[2], {{-30, 364}, {90, 388}, {200, 364}, {310, 388}, {420, 364}, {530, 390}, {660, 372}}},
+      {PlayerRgb[3], {{-20, 262}, {4, 220}, {8, 180}, {30, 148}, {110, 126}, {220, 150}, {330, 124}, {440, 148},
+                      {560, 126}, {660, 144}}},
+      {PlayerRgb[0], {{-30, 130}, {70, 150}, {190, 120}, {300, 146}, {420, 122}, {530, 150}, {590, 118},
+                      {612, 70}, {600, 30}, {572, 34}, {574, 58}, {596, 56}}},
+      {PlayerRgb[1], {{-30, 380}, {80, 362}, {170, 390}, {290, 370}, {390, 392}, {500, 364}, {600, 384},
+                      {632, 340}, {638, 300}, {670, 280}}},
+      {PlayerRgb[2], {{-30, 364}, {60, 390}, {180, 366}, {280, 390}, {410, 366}, {520, 392}, {660, 374}}},
   };
-  for (const Trail& t : trails) PaintTrail(c, t, TrailR);
+  for (std::size_t i = 0; i < trails.size(); ++i) PaintTrail(c, trails[i], TrailR, 900 + std::uint32_t(i));
 
   // The title: chunky round-stroked capitals, each its own colour.
   const std::string title = "SMUDGECLASH";
@@ -436,7 +466,7 @@ Canvas DrawResults() {
   c.FillRect(Left, Top, Right, Bottom, Parchment);
   for (int y = Top; y < Bottom; ++y)
     for (int x = Left; x < Right; ++x)
-      if (Fractal(x, y, 40, 3, 55) > 0.68) c.Set(x, y, Mix(Parchment, ParchmentShade, 0.5));
+      if (Fractal(x, y, 40, 3, 55) > 0.68) c.Set(x, y, Mix(Parchment, ParchmentShade, 0.3));
   // Rolled ends.
   for (int side : {0, 1}) {
     const double cx = side == 0 ? Left - 12 : Right + 12;

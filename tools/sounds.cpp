@@ -106,30 +106,33 @@ Samples SynthNoPaint() {
 }
 
 Samples SynthPaint() {
-  // A wet slap of paint, its spatter, then a few drips.
+  // A wet slap of paint, its spatter and slosh, then a few drips.
   Signal s(76082);
   Prng rng(0xC0105);
-  Resonator body, spatter;
+  Resonator body, spatter, gurgle;
   body.Tune(380, 420);
   spatter.Tune(2600, 2200);
-  OnePole dull;
+  OnePole dull, slosh;
   dull.Cutoff(1800);
+  slosh.Cutoff(700);
   for (std::size_t i = 0; i < s.size(); ++i) {
     const double t = Time(i);
     const double noise = rng.Signed();
     const double slap = body.Step(noise) * 9 * std::exp(-t * 14) * std::min(1.0, t / 0.003);
     const double spray = spatter.Step(noise) * 2.2 * std::exp(-t * 7) * (0.6 + 0.4 * std::sin(2 * Pi * 23 * t));
-    s[i] = dull.Step(slap) * 1.4 + spray;
+    if (i % 64 == 0) gurgle.Tune(300 + 250 * ValueNoise(t * 1000, 0, 40, 3), 80);
+    const double wet = gurgle.Step(slosh.Step(noise)) * 14 * std::exp(-t * 2.6) * std::min(1.0, t / 0.05);
+    s[i] = dull.Step(slap) * 1.4 + spray + wet;
   }
   // Drips: short bubbles whose pitch rises quickly.
-  const double drips[][2]{{0.42, 520}, {0.71, 640}, {0.98, 470}, {1.27, 700}, {1.46, 560}};
+  const double drips[][2]{{0.42, 520}, {0.71, 640}, {0.98, 470}, {1.27, 700}, {1.5, 560}};
   for (const auto& d : drips) {
     const std::size_t start = std::size_t(d[0] * Rate);
     double phase = 0;
-    for (std::size_t i = 0; start + i < s.size() && i < std::size_t(0.09 * Rate); ++i) {
+    for (std::size_t i = 0; start + i < s.size() && i < std::size_t(0.16 * Rate); ++i) {
       const double t = Time(i);
       phase += d[1] * (1 + t * 18) / Rate;
-      s[start + i] += 0.55 * std::sin(2 * Pi * phase) * std::min(1.0, t / 0.002) * std::exp(-t * 45);
+      s[start + i] += 3.0 * std::sin(2 * Pi * phase) * std::min(1.0, t / 0.002) * std::exp(-t * 40);
     }
   }
   return Finish(s, -2, 2, 30);
@@ -190,8 +193,9 @@ Samples SynthThud() {
   double phase = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const double t = Time(i);
-    phase += (48 + 90 * std::exp(-t * 30)) / Rate;
-    const double knock = std::sin(2 * Pi * phase) * std::exp(-t * 16);
+    phase += (72 + 110 * std::exp(-t * 25)) / Rate;
+    const double knock = (std::sin(2 * Pi * phase) + 0.4 * std::sin(2 * Pi * 2.3 * phase) * std::exp(-t * 20)) *
+                         std::exp(-t * 13);
     const double hit = dull.Step(rng.Signed()) * 4 * std::exp(-t * 60);
     s[i] = (knock + hit) * std::min(1.0, t / 0.0015);
   }
