@@ -533,7 +533,9 @@ const std::array<Rgb, 16> IconPalette{
 
 Canvas DrawIcon() {
   const auto& p = IconPalette;
-  Canvas c(32, 32, p[1]);
+  // A little grey canvas in a dark frame (the window shows the icon opaque).
+  Canvas c(32, 32, p[15]);
+  c.FillRect(1, 1, 31, 31, p[14]);
   // Splashes of the four colours.
   c.FillDisc(9, 24, 7, p[8]);
   c.FillDisc(20, 26, 5.5, p[9]);
