@@ -99,9 +99,15 @@ Canvas DrawFloor() {
       const double edge = gap + wobble;
       double v = 218 + (HashUnit(best_i, best_j, 13) - 0.5) * 10;  // each stone its own tone
       v += (Fractal(px, py, 48, 4, 14) - 0.5) * 14;                 // mottling
+      v += (Fractal(px, py, 9, 2, 17) - 0.5) * 7;                   // fine mottling
       v += (HashUnit(x, y, 15) - 0.5) * 3;                           // grain
+      const double pit = HashUnit(x / 2, y / 2, 18);
+      if (pit > 0.992) v -= 7;
+      else if (pit < 0.006) v += 6;
+      // Stones catch the light on their upper left rims.
+      const double toward = ((s1.X - px) + (s1.Y - py)) / std::max(1.0, std::sqrt(d1));
       if (edge < 1.6) v = 203 + (HashUnit(x, y, 16) - 0.5) * 4;      // mortar
-      else if (edge < 4.5) v -= (4.5 - edge) * 2.2;                  // worn rim
+      else if (edge < 5) v += (5 - edge) * (toward > 0.3 ? 1.6 : -2.4);
       c.Set(x, y, Grey(std::clamp(int(std::nearbyint(v)), 198, 232)));
     }
   c.Blit(DrawPanel(), 0, 400);
@@ -120,20 +126,20 @@ constexpr Rgb PaintBlue{40, 112, 232}, PaintBlueDark{22, 64, 160};
 
 void PaintBrush(Canvas& c, double ox) {
   // Handle, rounded at the top.
-  const std::vector<Point> handle{{ox + 9.5, 4}, {ox + 18.5, 4}, {ox + 19.5, 20}, {ox + 8.5, 20}};
+  const std::vector<Point> handle{{ox + 9.5, 4}, {ox + 18.5, 4}, {ox + 19, 20}, {ox + 9, 20}};
   c.FillEllipse(ox + 14, 5, 6, 5, WoodDark);
   c.StrokePath(Closed(handle), 1.1, WoodDark);
   c.FillEllipse(ox + 14, 5, 4.6, 3.8, Wood);
-  c.FillPolygon({{ox + 10.5, 4}, {ox + 17.5, 4}, {ox + 18.5, 20}, {ox + 9.5, 20}}, Wood);
+  c.FillPolygon({{ox + 10.5, 4}, {ox + 17.5, 4}, {ox + 18, 20}, {ox + 10, 20}}, Wood);
   c.FillRect(ox + 11, 4, ox + 13, 19, WoodLight);
   c.FillRect(ox + 12, 2, ox + 14, 4, WoodLight);
   c.FillDisc(ox + 14, 5.5, 1.3, WoodDark);  // hanging hole
   // Ferrule with two crimps.
-  c.FillRect(ox + 5, 19, ox + 23, 28, SteelDark);
-  c.FillRect(ox + 6, 20, ox + 22, 27, Steel);
-  c.FillRect(ox + 7, 20, ox + 10, 27, SteelLight);
-  c.FillRect(ox + 6, 22, ox + 22, 23, SteelDark);
-  c.FillRect(ox + 6, 25, ox + 22, 26, SteelDark);
+  c.FillRect(ox + 6, 19, ox + 22, 28, SteelDark);
+  c.FillRect(ox + 7, 20, ox + 21, 27, Steel);
+  c.FillRect(ox + 8, 20, ox + 11, 27, SteelLight);
+  c.FillRect(ox + 7, 22, ox + 21, 23, SteelDark);
+  c.FillRect(ox + 7, 25, ox + 21, 26, SteelDark);
   // Bristles fanning out and closing to a soft tip.
   const std::vector<Point> tuft{{ox + 5.5, 28}, {ox + 22.5, 28}, {ox + 24.5, 35},
                                 {ox + 22, 41.5}, {ox + 14, 43}, {ox + 6, 41.5}, {ox + 3.5, 35}};
@@ -405,9 +411,9 @@ void PaintTrail(Canvas& c, const Trail& t, double r, std::uint32_t seed) {
 }
 
 void PaintTitleAndTrails(Canvas& c) {
-  constexpr double TrailR = 7.5;
+  constexpr double TrailR = 7;
   const std::vector<Trail> trails{
-      {PlayerRgb[3], {{-20, 262}, {4, 220}, {8, 180}, {30, 148}, {110, 126}, {220, 150}, {330, 124}, {440, 148},
+      {PlayerRgb[3], {{-20, 236}, {6, 196}, {30, 150}, {110, 126}, {220, 150}, {330, 124}, {440, 148},
                       {560, 126}, {660, 144}}},
       {PlayerRgb[0], {{-30, 130}, {70, 150}, {190, 120}, {300, 146}, {420, 122}, {530, 150}, {590, 118},
                       {612, 70}, {600, 30}, {572, 34}, {574, 58}, {596, 56}}},
@@ -422,6 +428,8 @@ void PaintTitleAndTrails(Canvas& c) {
   constexpr Rgb colours[]{{230, 40, 40},  {255, 140, 0},  {236, 196, 0}, {40, 176, 64},
                           {40, 110, 230}, {150, 64, 204}, {232, 64, 150}};
   constexpr double Unit = 8, Pen = 6.5, Advance = 48;
+  const struct { std::size_t Letter; double X, Length; } drips[]{
+      {1, 4, 16}, {3, 0, 10}, {7, 0, 18}, {8, 0, 12}, {10, 4, 14}};
   for (int pass = 0; pass < 3; ++pass)
     for (std::size_t i = 0; i < title.size(); ++i) {
       const double scale = i == 0 ? 1.3 : 1.0;
@@ -444,6 +452,16 @@ void PaintTitleAndTrails(Canvas& c) {
           for (Point p : path) shine.push_back({p.X - 2 * scale, p.Y - 2 * scale});
           c.StrokePath(shine, 1.4 * scale, Mix(colour, White, 0.5));
         }
+      }
+      // Wet paint running off the bottoms of a few letters.
+      for (const auto& d : drips) {
+        if (d.Letter != i) continue;
+        const double shift = pass == 0 ? 4 : 0, rim = pass == 2 ? 0 : 3;
+        const Rgb paint = pass == 0 ? Grey(110) : pass == 1 ? Ink : colour;
+        const Point top{x0 + d.X * Unit * scale + shift, y0 + 6 * Unit * scale + shift};
+        const Point end{top.X, top.Y + d.Length};
+        c.Stroke(top, end, 2.4 + rim, paint);
+        c.FillDisc(end.X, end.Y, 3.8 + rim, paint);
       }
     }
 }
