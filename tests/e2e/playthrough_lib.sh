@@ -38,6 +38,19 @@ tap() {
   sleep 0.3
 }
 
+# step KEY BEFORE AFTER: taps KEY and takes screenshot AFTER, which must
+# differ from screenshot BEFORE. A tap that a busy machine let slip between
+# two ticks (pressed and released before the game looked) is tried again.
+step() {
+  local try
+  for try in 1 2 3; do
+    tap "$1"
+    shot "$3"
+    [[ "$(differing "$2" "$3")" != 0 ]] && return 0
+  done
+  fail "$1 changed nothing after $2"
+}
+
 # hold SECONDS KEY...: holds the keys together.
 hold() {
   local seconds=$1 k

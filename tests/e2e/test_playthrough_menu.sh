@@ -13,11 +13,9 @@ left_margin="45x200+0+160"  # where the left column's cursor mark stands
 overlay="70x25+570+455"
 
 shot menu  # the cursor on "1P Game (Score)"
-tap Down
-shot menu_2p
+step Down menu menu_2p
 expect_different menu menu_2p "$left_margin"
-tap Up
-shot menu_1p
+step Up menu_2p menu_1p
 expect_same menu menu_1p
 
 # The FPS overlay, on and off again.
@@ -29,27 +27,21 @@ shot fps_off
 expect_same menu fps_off
 
 # To "Credits" and in; out by select, in again, out by Escape.
-tap Right
-tap Down
-shot menu_on_credits
-tap space
-shot credits
-expect_different menu_on_credits credits
-tap Return
-shot menu_from_credits
+step Right menu_1p menu_on_funny
+step Down menu_on_funny menu_on_credits
+step space menu_on_credits credits
+step Return credits menu_from_credits
 expect_same menu_on_credits menu_from_credits
-tap space
-shot credits_again
+step space menu_from_credits credits_again
 expect_same credits credits_again
 type_keys Escape
 shot menu_from_credits_escape
 expect_same menu_on_credits menu_from_credits_escape
 
 # Left from "Credits" is "2P Game (War)": a match of two, both painting.
-tap Left
-shot menu_2p_again
+step Left menu_on_credits menu_2p_again
 expect_same menu_2p menu_2p_again
-tap space
+step space menu_2p_again match_start
 hold 1.5 Up a
 shot match_two_players
 expect_colour match_two_players 80FF80  # player 1
@@ -59,10 +51,9 @@ shot menu_after_two
 expect_same menu_2p menu_after_two
 
 # Two rows down: four players, each holding its forward key.
-tap Down
-tap Down
-shot menu_4p
-tap space
+step Down menu_after_two menu_3p
+step Down menu_3p menu_4p
+step space menu_4p match_start
 hold 2 Up a KP_Add u
 shot match_four_players
 expect_colour match_four_players 80FF80

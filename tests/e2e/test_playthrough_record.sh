@@ -12,7 +12,7 @@ score_file="$(dirname "$BIN")/highscore.dat"
 open_game
 
 shot record_menu_before
-tap space  # "1P Game (Score)"
+step space record_menu_before match_start  # "1P Game (Score)"
 match_start=$(now_ms)
 
 # Paint for most of the two minutes: forward, turning now and then.
@@ -37,8 +37,7 @@ expect_colour results 6DD96D 20  # player 1's results colour
 type_keys a shift+b 1
 shot results_named
 expect_different results results_named "640x30+0+258"
-tap Return
-shot record_menu
+step Return results_named record_menu
 expect_different record_menu_before record_menu "300x30+330+240"
 
 # The file: "<percent>% (aB1)" CR LF "<pixels>" CR LF, nothing else.
