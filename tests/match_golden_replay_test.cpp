@@ -60,6 +60,9 @@ struct ReplayResult {
 ReplayResult Replay(int players, std::uint64_t seed) {
   HeadlessGame g;
   TMainForm& form = *g.Form;
+  // The pinned counts hold for the catalogue's brush and icon sizes.
+  EXPECT_EQ(form.ImageList.Width(imgBrush), 28);
+  EXPECT_EQ(form.ImageList.Height(imgBrush), 43);
   form.RandomGenerator.Seed(seed);
   form.Game.PlayerCount = players;
   form.StartMatch();

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "match_fixture.h"
+
+namespace {
+
+TEST(MatchTick, PaintShowsFromTheNextTick) {
+  MatchGame g(1);
+  g.Place(1, 100, 100);
+  g.Tick();
+  // Below the sprite lies the lower part of the disc painted in this tick.
+  EXPECT_EQ(g.Canvas().Pixel(114, 148), PlayerColors[1]);
+  EXPECT_EQ(g.Frame().Pixel(114, 148), marker::Floor);
+  g.Tick();
+  EXPECT_EQ(g.Frame().Pixel(114, 148), PlayerColors[1]);
+}
+
+TEST(MatchTick, HigherNumberedPlayersCoverLowerOnes) {
+  for (int disabled : {1, 2}) {
+    MatchGame g(2);
+    // Sprites overlap, contact boxes do not.
+    g.Place(1, 100, 100);
+    g.Place(2, 110, 80);
+    g.P(disabled).ShowDisabled = true;
+    g.P(disabled).EffectEndFrame = 500;
+    g.Tick();
+    EXPECT_EQ(g.Frame().Pixel(115, 110), disabled == 2 ? marker::Disabled : marker::Brush) << disabled;
+    EXPECT_TRUE(g.Sounds().empty());
+  }
+}
+
+TEST(MatchTick, PowerUpOverPlayersStatusBarOverAll) {
+  MatchGame g(2);
+  g.Place(1, 100, 357);
+  g.P(1).Angle = std::numbers::pi / 2;  // the dot falls under the status bar
+  g.Game().CurrentPowerUp = std::make_unique<TPowerUp>(g.F());
+  TPowerUp& p = *g.Game().CurrentPowerUp;
+  p.Kind = pkThick;
+  p.Width = 26;
+  p.Height = 37;
+  p.X = 110;
+  p.Y = 340;  // over the sprite's top, clear of its contact box (rows 384..399)
+  g.Tick();
+  ASSERT_NE(g.Game().CurrentPowerUp, nullptr);
+  EXPECT_EQ(g.Frame().Pixel(115, 360), marker::Icon(pkThick));
+  EXPECT_EQ(g.Frame().Pixel(101, 360), marker::Brush);
+  EXPECT_EQ(g.Frame().Pixel(113, 424), marker::StatusBar);
+}
+
+TEST(MatchTick, SpawnIsNotDrawnInItsOwnTick) {
+  MatchGame g(2);
+  g.Game().FrameCount = 1800;
+  g.Tick();
+  ASSERT_NE(g.Game().CurrentPowerUp, nullptr);
+  const TPowerUp& p = *g.Game().CurrentPowerUp;
+  const int x = p.X + p.Width / 2, y = p.Y + p.Height / 2;
+  const TColor icon = marker::Icon(p.Kind);
+  EXPECT_NE(g.Frame().Pixel(x, y), icon);
+  g.Tick();  // drawn now, whether or not a player takes it in this tick
+  EXPECT_EQ(g.Frame().Pixel(x, y), icon);
+}
+
+}  // namespace
