@@ -51,6 +51,8 @@ e2e_start() {
     sleep 0.05
   done
   export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
+  # In sanitizer builds: leaks of system libraries are not the game's.
+  export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$E2E_DIR/lsan_suppressions.txt"
 }
 
 # start_game [ENV=VALUE...]: runs the game in the background, output kept.

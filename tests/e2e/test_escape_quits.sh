@@ -9,7 +9,7 @@ wait_window
 xdotool windowfocus --sync "$WID"
 wait_caption "Smudgeclash"
 sleep 0.3
-xdotool key --window "$WID" Escape
+xdotool key Escape
 wait_exit 5
 ((GAME_STATUS == 0)) || fail "exit status $GAME_STATUS after Escape"
 echo "PASS: Escape on the menu quits"

@@ -14,9 +14,9 @@ sleep 0.5
 before=$(stat -c %s "$raw" 2>/dev/null || echo 0)
 ((before > 0)) || fail "nothing written by the audio device: $(cat "$E2E_TMP/game.err")"
 
-xdotool keydown --window "$WID" Down
+xdotool keydown Down
 sleep 0.15
-xdotool keyup --window "$WID" Down
+xdotool keyup Down
 sleep 0.7
 $X11_TOOL close "$WID"
 wait_exit 5

@@ -57,7 +57,7 @@ class TickLog {
 void WaitUntil(Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
   if (left <= 0) return;
-  if (left > 1500) {
+  if (left >= 2000) {
     SDL_WaitEventTimeout(nullptr, int((left - 1000) / 1000));
     return;  // perhaps an event: the loop handles it and comes back
   }

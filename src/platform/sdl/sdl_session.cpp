@@ -7,7 +7,7 @@
 #include <cstring>
 
 SdlSession::~SdlSession() {
-  if (Started_) SDL_Quit();
+  SDL_Quit();  // also after a failed start: it undoes what the start did
 }
 
 bool SdlSession::Start(std::string& error) {
@@ -16,7 +16,6 @@ bool SdlSession::Start(std::string& error) {
             "). Is an X server running and DISPLAY set?";
     return false;
   }
-  Started_ = true;
   const char* driver = SDL_GetCurrentVideoDriver();
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   const bool headless = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);

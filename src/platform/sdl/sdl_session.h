@@ -14,7 +14,4 @@ class SdlSession {
   // quietly falls back to a driver without a screen when no X server is
   // reachable; that counts as no display unless the user asked for it.
   bool Start(std::string& error);
-
- private:
-  bool Started_ = false;
 };
