@@ -3,6 +3,7 @@
 #include "assets/catalogue.h"
 #include "match/player.h"
 #include "match/power_up.h"
+#include "shell/input_bindings.h"
 #include "shell/main_form.h"
 
 void TMainForm::StartMatch() {
@@ -39,7 +40,7 @@ void TMainForm::EndMatch() {
       }
       if (Game.PlayerCount == 1 && r.PixelCount > Game.HighScorePixels) {
         // Space must type into the name, so only Enter confirms it.
-        DXInput.SetSlot(16, 0, 0);
+        DXInput.SetSlot(isSelect, 0, 0);
         Game.EnteringName = true;
         DXWaveList.Play(sndTada);
         Game.HighScorePixels = r.PixelCount;
