@@ -18,6 +18,9 @@ bool SdlVideo::OpenWindow(int width, int height, std::string& error) {
   Width_ = width;
   Height_ = height;
   if (Icon_.Width > 0) SetIcon(Icon_);
+  // The game reads keys, never composed text: an input method must not
+  // swallow key presses.
+  SDL_StopTextInput();
   return true;
 }
 
