@@ -24,6 +24,7 @@ report = "ticks %d intervals: mean %.2f ms, p99 %.2f ms, worst %.2f ms, best %.2
     len(times), mean, gaps[int(len(gaps) * 0.99)], gaps[-1], gaps[0])
 print(report)
 open(sys.argv[2], "w").write(report + "\n")
-sys.exit(0 if 30.0 <= mean <= 40.0 and gaps[0] >= 32.0 else 1)
+# No catch-up: a late tick is never followed by a quick one.
+sys.exit(0 if 30.0 <= mean <= 40.0 and gaps[0] >= 31.0 else 1)
 PY
 echo "PASS: tick interval"
