@@ -42,15 +42,22 @@ e2e_start() {
   E2E_TMP=$(mktemp -d)
   trap e2e_cleanup EXIT
   trap 'exit 130' INT TERM
-  Xvfb -displayfd 3 -screen 0 800x600x24 -ardelay 250 -arinterval 33 -nolisten tcp \
+  # -noreset: the server would otherwise reset, refusing connections for a
+  # moment, each time its last client (a probe, a tool) disconnects.
+  Xvfb -displayfd 3 -screen 0 800x600x24 -ardelay 250 -arinterval 33 -nolisten tcp -noreset \
     3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
   XVFB_PID=$!
   local deadline=$(($(now_ms) + 10000))
-  while [[ ! -s "$E2E_TMP/display" ]]; do
+  # The server writes its display number, then a newline, once it listens.
+  until grep -q '^[0-9][0-9]*$' "$E2E_TMP/display" 2>/dev/null; do
     (($(now_ms) < deadline)) || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
     sleep 0.05
   done
   export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
+  until timeout 5 xwininfo -root >/dev/null 2>&1; do
+    (($(now_ms) < deadline)) || fail "Xvfb at $DISPLAY takes no connections: $(cat "$E2E_TMP/xvfb.log")"
+    sleep 0.05
+  done
   # In sanitizer builds: leaks of system libraries are not the game's.
   export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$E2E_DIR/lsan_suppressions.txt"
 }

@@ -52,21 +52,22 @@ class TickLog {
   std::FILE* File_ = nullptr;
 };
 
-// Sleeps until `deadline`, but wakes for any window or key event. The last
-// millisecond is slept exactly, since waiting for events counts whole ones.
-void WaitUntil(Clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
-  if (left <= 0) return;
-  if (left >= 2000) {
-    SDL_WaitEventTimeout(nullptr, int((left - 1000) / 1000));
-    return;  // perhaps an event: the loop handles it and comes back
-  }
-  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch()).count();
-  timespec at{time_t(ns / 1000000000), long(ns % 1000000000)};
+// Sleeps until `deadline`. The loop does not block in SDL's own event wait:
+// in SDL 2.26 that wakes itself with an X event sent to the window over a
+// second connection, and when the window is closed just then the event can
+// reach the destroyed window, and Xlib ends the program with status 1.
+// Events are all handled before every tick, so sleeping to the deadline
+// holds none of them past the tick they come before.
+void SleepUntil(Clock::time_point deadline) {
   // steady_clock is CLOCK_MONOTONIC on Linux.
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch()).count();
+  const timespec at{time_t(ns / 1000000000), long(ns % 1000000000)};
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
   }
 }
+
+// How often the loop looks for events while no tick is due (paused).
+constexpr auto kIdlePoll = std::chrono::milliseconds(10);
 
 }  // namespace
 
@@ -120,12 +121,12 @@ void RunMessageLoop(TApplication& application, TDXTimer& timer, SdlVideo& video,
 
     const bool running = timer.Enabled && (active || !timer.ActiveOnly);
     if (!running) {
-      SDL_WaitEventTimeout(nullptr, 250);
+      SleepUntil(Clock::now() + kIdlePoll);
       continue;
     }
     const std::uint32_t now = clock.Now();
     if (!timer.Due(now)) {
-      WaitUntil(clock.At(timer.NextDueMs()));
+      SleepUntil(clock.At(timer.NextDueMs()));
       continue;
     }
     // Idle and due: one tick, however late; a late tick is not made up.
