@@ -16,7 +16,12 @@ geometry=$(xwininfo -id "$WID" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {prin
 hints=$(xprop -id "$WID" WM_NORMAL_HINTS)
 grep -q "minimum size: 640 by 480" <<<"$hints" || fail "no fixed minimum size: $hints"
 grep -q "maximum size: 640 by 480" <<<"$hints" || fail "no fixed maximum size: $hints"
-xprop -id "$WID" _NET_WM_ICON | grep -q "Icon (32 x 32)" || fail "the window has no 32x32 icon"
+# The form sets the icon while it is created, just after the window opens.
+deadline=$(($(now_ms) + 5000))
+until xprop -id "$WID" _NET_WM_ICON | grep -q "Icon (32 x 32)"; do
+  (($(now_ms) < deadline)) || fail "the window has no 32x32 icon"
+  sleep 0.05
+done
 
 xdotool windowfocus --sync "$WID"
 wait_caption "Smudgeclash"
