@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "headless_game.h"
@@ -149,6 +150,7 @@ TEST_P(Soak, FullMatchesKeepTheGameStateSound) { RunShard(GetParam()); }
 
 // 100 four-player and 20 one-player matches in all.
 INSTANTIATE_TEST_SUITE_P(Shards, Soak,
-                         testing::Values(Shard{25, 5, 1}, Shard{25, 5, 2}, Shard{25, 5, 3}, Shard{25, 5, 4}));
+                         testing::Values(Shard{25, 5, 1}, Shard{25, 5, 2}, Shard{25, 5, 3}, Shard{25, 5, 4}),
+                         [](const testing::TestParamInfo<Shard>& info) { return "Seed" + std::to_string(info.param.Seed); });
 
 }  // namespace
