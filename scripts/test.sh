@@ -16,3 +16,9 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSMUDGECLASH_SANITIZ
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+# Fuzz the readers of outside bytes (high-score file, bitmaps, sounds) with
+# libFuzzer, about a minute each, from the seed corpus in fuzz/corpus.
+cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DSMUDGECLASH_FUZZ_SECONDS=60
+cmake --build build-fuzz -j"$jobs"
+ctest --test-dir build-fuzz --output-on-failure

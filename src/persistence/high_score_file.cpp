@@ -57,17 +57,22 @@ mode_t NewFileMode() {
 
 void LoadHighScore(const std::string& path, std::string& text, std::int32_t& pixels) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return;
+  // Only a regular file: a directory cannot be read, and a pipe or device of
+  // that name could block start-up forever.
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
   std::ifstream file(path, std::ios::binary);
   if (!file) return;
   const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  ParseHighScore(bytes, text, pixels);
+}
 
+void ParseHighScore(std::string_view bytes, std::string& text, std::int32_t& pixels) {
   // Line 1, up to LF or CR LF.
   std::size_t at = bytes.find('\n');
-  std::size_t lineEnd = at == std::string::npos ? bytes.size() : at;
-  if (lineEnd > 0 && bytes[lineEnd - 1] == '\r' && at != std::string::npos) --lineEnd;
-  text = bytes.substr(0, lineEnd);
-  at = at == std::string::npos ? bytes.size() : at + 1;
+  std::size_t lineEnd = at == std::string_view::npos ? bytes.size() : at;
+  if (lineEnd > 0 && bytes[lineEnd - 1] == '\r' && at != std::string_view::npos) --lineEnd;
+  text = std::string(bytes.substr(0, lineEnd));
+  at = at == std::string_view::npos ? bytes.size() : at + 1;
 
   // The number: skip control characters and spaces (line ends included), then
   // take at most 32 printable characters.
@@ -75,7 +80,7 @@ void LoadHighScore(const std::string& path, std::string& text, std::int32_t& pix
   while (at < bytes.size() && !printable(at)) ++at;
   std::size_t end = at;
   while (end < bytes.size() && end - at < 32 && printable(end)) ++end;
-  pixels = end == at ? 0 : ParsePixels(std::string_view(bytes).substr(at, end - at));
+  pixels = end == at ? 0 : ParsePixels(bytes.substr(at, end - at));
 }
 
 void SaveHighScore(const std::string& path, const std::string& text, std::int32_t pixels) {
