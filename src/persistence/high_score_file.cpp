@@ -53,6 +53,14 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// Empties the existing file and writes the contents into it.
+void WriteInPlace(const std::string& path, std::string_view contents) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW);
+  if (fd < 0) return;
+  if (WriteAll(fd, contents)) ::fsync(fd);
+  ::close(fd);
+}
+
 }  // namespace
 
 void LoadHighScore(const std::string& path, std::string& text, std::int32_t& pixels) {
@@ -102,10 +110,15 @@ void SaveHighScore(const std::string& path, const std::string& text, std::int32_
 
   // Write the new record beside the old one and rename it over: a save cut
   // short (crash, full disk) leaves the old file whole.
+  const std::string contents = text + "\r\n" + std::to_string(pixels) + "\r\n";
   std::string temp = DirectoryOf(path) + "/.highscore.dat.XXXXXX";
   const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return;
-  const std::string contents = text + "\r\n" + std::to_string(pixels) + "\r\n";
+  if (fd < 0) {
+    // A folder that takes no new file may still hold a writable record:
+    // rewrite it in place, as the only way to keep the new record.
+    if (errno == EACCES || errno == EPERM) WriteInPlace(path, contents);
+    return;
+  }
   bool ok = WriteAll(fd, contents) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {

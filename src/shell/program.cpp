@@ -1,5 +1,6 @@
 // Program entry: the application with its title, the main form on the real
 // window, keyboard and sound card, and the message loop.
+#include <clocale>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -16,6 +17,8 @@
 int main() {
   TApplication Application;
   Application.Title = "Smudgeclash";
+  // Percentages use the decimal separator of the user's number format.
+  std::setlocale(LC_NUMERIC, "");
 
   SdlSession session;  // declared first: SDL ends after everything else
   std::string error;
