@@ -240,3 +240,20 @@ TEST_F(TextCanvasTest, AnyByteStringDrawsWithoutACrash) {
     EXPECT_GT(Fonts.Width(kFace, 18, text), 0);
   }
 }
+
+TEST_F(TextCanvasTest, MegabyteTextDrawsLikeItsLeadingPart) {
+  // A high-score file's first line may be megabytes long: what shows is the
+  // same as for a leading part that already runs past the right edge.
+  std::string huge;
+  for (int i = 0; huge.size() < (1u << 20); ++i) huge += i % 7 == 0 ? " il.|" : "W\xE9\x81m";
+  const struct {
+    int X;
+    std::size_t Leading;
+  } cases[] = {{340, 400}, {0, 800}, {-5000, 12000}, {639, 50}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.X);
+    const Surface whole = Draw(640, 480, c.X, 245, huge);
+    const Surface leading = Draw(640, 480, c.X, 245, std::string_view(huge).substr(0, c.Leading));
+    ASSERT_TRUE(std::equal(whole.Data(), whole.Data() + 640 * 480, leading.Data()));
+  }
+}

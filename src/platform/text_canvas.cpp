@@ -12,6 +12,7 @@ int Blend(int font, int dst, int a) { return (font * a + dst * (255 - a) + 127) 
 }  // namespace
 
 void TextCanvas::TextOut(int x, int y, std::string_view text) {
+  text = VisiblePart(x, text);
   const TextMask& mask = Fonts_.Render(FontName, FontSize, text);
   const int w = Target_.Width(), h = Target_.Height();
   // The text's box on the surface, clipped at every edge.
@@ -42,6 +43,20 @@ void TextCanvas::TextOut(int x, int y, std::string_view text) {
       dst[i] = RGBColor(Blend(fr, ColorR(d), a), Blend(fg, ColorG(d), a), Blend(fb, ColorB(d), a));
     }
   }
+}
+
+std::string_view TextCanvas::VisiblePart(int x, std::string_view text) {
+  // A text may be megabytes long (a high-score file's first line); laying
+  // it all out would take seconds and hundreds of megabytes, and copying it
+  // into the cache key every tick would cost milliseconds. When a prefix
+  // already reaches well past the right edge, nothing after it can show: a
+  // glyph reaches back at most a few pixels over its pen position.
+  const long long room = std::max(0LL, 0LL + Target_.Width() - x);
+  const std::size_t prefix = std::size_t(2 * room + 16);
+  if (text.size() <= prefix) return text;
+  constexpr int kReachBack = 64;
+  if (Fonts_.Width(FontName, FontSize, text.substr(0, prefix)) > room + kReachBack) return text.substr(0, prefix);
+  return text;  // mostly zero-width characters: draw the lot
 }
 
 int TextCanvas::TextWidth(std::string_view text) { return Fonts_.Width(FontName, FontSize, text); }

@@ -32,6 +32,9 @@ class TextCanvas {
   int TextHeight(std::string_view text);
 
  private:
+  // The leading part of a text drawn at x that can reach the surface.
+  std::string_view VisiblePart(int x, std::string_view text);
+
   Surface& Target_;
   FontCache& Fonts_;
   bool Held_ = false;

@@ -115,3 +115,11 @@ screenshot() {
     fail "screenshot failed"
   $X11_TOOL ppm2png "$E2E_TMP/$1.ppm" "$ART/$1.png" || fail "could not save $ART/$1.png"
 }
+
+# expect_no_sanitizer_report: the game's stderr holds no report of the
+# address, undefined-behaviour or leak sanitizers.
+expect_no_sanitizer_report() {
+  if grep -qE 'Sanitizer|runtime error:' "$E2E_TMP/game.err"; then
+    fail "sanitizer report on stderr"
+  fi
+}

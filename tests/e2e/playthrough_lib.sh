@@ -10,10 +10,11 @@ use_scratch_copy() {
   BIN="$E2E_TMP/game/smudgeclash"
 }
 
-# Starts the game, focuses its window and waits past the first six ticks,
-# before which the menu takes no key.
+# open_game [ENV=VALUE...]: starts the game (silent unless told otherwise),
+# focuses its window and waits past the first six ticks, before which the
+# menu takes no key.
 open_game() {
-  start_game SDL_AUDIODRIVER=dummy
+  start_game SDL_AUDIODRIVER=dummy "$@"
   # The display may replace the first window while it starts: take the
   # window once the same one is found twice running.
   local seen="" i
@@ -96,10 +97,11 @@ expect_different() {
   [[ "$n" =~ ^[0-9]+$ && "$n" -gt 0 ]] || fail "$1 and $2 do not differ${3:+ inside $3} ($n)"
 }
 
-# colour_pixels NAME RRGGBB: how many pixels of exactly that colour.
+# colour_pixels NAME RRGGBB [WxH+X+Y]: how many pixels of exactly that
+# colour, inside the crop when given.
 colour_pixels() {
-  convert "$ART/$1.png" -alpha off -fill black +opaque "#$2" -fill white -opaque "#$2" \
-    -format '%[fx:round(mean*w*h)]' info:
+  convert "$ART/$1.png" ${3:+-crop "$3" +repage} -alpha off -format '%c' histogram:info: |
+    awk -v c="#$2" '{for (i = 2; i <= NF; i++) if (toupper($i) == toupper(c)) n += $1} END {print n + 0}'
 }
 
 expect_colour() {
