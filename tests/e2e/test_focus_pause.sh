@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Focus lost and regained in the middle of a two-player match: while another
+# window has the focus the caption says " [Pause]" and no tick runs, so the
+# match clock (its tick count) stands still; on return the ticks resume at
+# their usual pace, without a burst to catch up. The tick times come from
+# the game's tick log.
+set -uo pipefail
+source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/playthrough_lib.sh"
+e2e_start "$@"
+use_scratch_copy
+ticks="$E2E_TMP/ticks.log"
+open_game SMUDGECLASH_TICK_LOG="$ticks"
+
+shot focus_menu
+step Down focus_menu focus_menu_2p
+step space focus_menu_2p focus_match
+hold 2 Up a
+
+root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+lost_at=$(now_ms)
+timeout 5 xdotool windowfocus "$root" || fail "could not focus the root window"
+wait_caption "Smudgeclash [Pause]"
+paused_at=$(now_ms)
+sleep 3
+regain_at=$(now_ms)
+timeout 5 xdotool windowfocus --sync "$WID" || fail "could not focus the game again"
+wait_caption "Smudgeclash"
+sleep 1
+shot focus_match_after
+expect_colour focus_match_after 80FF80  # still the match: player 1's trail
+type_keys Escape
+type_keys Escape
+wait_exit 5
+((GAME_STATUS == 0)) || fail "exit status $GAME_STATUS"
+
+python3 - "$ticks" "$lost_at" "$paused_at" "$regain_at" "$ART/focus_pause.txt" <<'PY' || fail "ticks ran while the game had no focus"
+import sys
+times = [float(t) for t in open(sys.argv[1]) if t.strip()]
+lost, paused, regain = (float(a) for a in sys.argv[2:5])
+# From the focus request to the pause caption one tick may still start.
+during = [t for t in times if lost < t < regain]
+late = [t for t in during if t > paused]
+before = sum(1 for t in times if t <= lost)
+after = [t for t in times if t >= regain]
+span = times[-1] - regain
+report = ("ticks before the focus loss %d; between the loss and the return %d (%d after the pause caption); "
+          "in the %.0f ms after the return %d" % (before, len(during), len(late), span, len(after)))
+print(report)
+open(sys.argv[5], "w").write(report + "\n")
+# Resumed, and at most one tick per 33 ms: the pause is not made up.
+ok = before >= 60 and len(during) <= 1 and not late and 20 <= len(after) <= span / 33 + 2
+sys.exit(0 if ok else 1)
+PY
+echo "PASS: a match paused by focus loss loses no time"
