@@ -62,10 +62,12 @@ e2e_start() {
   export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$E2E_DIR/lsan_suppressions.txt"
 }
 
-# start_game [ENV=VALUE...]: runs the game in the background, output kept.
+# start_game [ENV=VALUE...]: runs the game in the background, output kept;
+# through the command in the array GAME_WRAPPER when one is set (GAME_PID is
+# then the wrapper's).
 start_game() {
   GAME_START_MS=$(now_ms)
-  env "$@" "$BIN" >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
+  env "$@" ${GAME_WRAPPER[@]+"${GAME_WRAPPER[@]}"} "$BIN" >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
   GAME_PID=$!
 }
 

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Whole-process figures of the game under a private Xvfb, taken with public
+# tools (GNU time -v, /proc, the game's tick log):
+#   start   process start to the first tick, which presents the first frame
+#           (10 runs; median and worst)
+#   memory  peak resident set over a full one-player match, census and
+#           results screen included (GNU time -v), and the resident set after
+#           60 s of a four-player match
+#   cpu     user + system time of the game over 60 s of a four-player match
+#   ticks   the tick intervals over the same minute: mean and 99th percentile
+# Usage: bench/measure_process.sh [smudgeclash binary] [quick]
+#   quick: skips the full one-player match (two minutes).
+# Run it on a quiet machine: other work on the cores shows in every figure.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../tests/e2e/e2e_lib.sh"
+source "$here/../tests/e2e/playthrough_lib.sh"
+bin=$(realpath "${1:-$here/../build/smudgeclash}")
+mode=${2:-full}
+art=$(mktemp -d)
+e2e_start "$bin" "$art"
+trap 'e2e_cleanup; rm -rf "$art"' EXIT
+use_scratch_copy
+[[ -x /usr/bin/time ]] || fail "GNU time is not installed (package 'time')"
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+results=()
+row() { results+=("$(printf '%-34s %14s   %s' "$1" "$2" "$3")"); }
+
+# The game's own process under the wrapper.
+game_child() { pgrep -P "$GAME_PID" | head -n1; }
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }  # utime + stime
+status_kb() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/status"; }
+
+quit_game() {
+  $X11_TOOL close "$WID" 2>/dev/null || kill "$GAME_PID"
+  wait_exit 10
+}
+
+# --- start-up: ten cold starts (the executable in the page cache).
+starts=()
+for i in $(seq 10); do
+  rm -f "$E2E_TMP/ticks.log"
+  start_game SDL_AUDIODRIVER=dummy SMUDGECLASH_TICK_LOG="$E2E_TMP/ticks.log"
+  deadline=$(($(now_ms) + 10000))
+  until [[ -s "$E2E_TMP/ticks.log" ]]; do
+    (($(now_ms) < deadline)) || fail "no tick within 10 s"
+    sleep 0.005
+  done
+  starts+=("$(awk -v a="$(head -n1 "$E2E_TMP/ticks.log")" -v b="$GAME_START_MS" 'BEGIN {printf "%.0f", a - b}')")
+  kill "$GAME_PID"
+  wait "$GAME_PID" 2>/dev/null
+  GAME_PID=""
+done
+read -r median worst < <(printf '%s\n' "${starts[@]}" | sort -n | awk '{v[NR] = $1} END {print (v[5] + v[6]) / 2, v[NR]}')
+echo "start to first tick (ms): ${starts[*]}"
+row "start to first frame, median" "$median ms" "goal <= 100 ms"
+row "start to first frame, worst of 10" "$worst ms" "goal <= 100 ms"
+
+# --- a full one-player match: peak resident set over all of it.
+if [[ "$mode" != quick ]]; then
+  GAME_WRAPPER=(/usr/bin/time -v -o "$E2E_TMP/time-1p.txt")
+  rm -f "$E2E_TMP/ticks.log"
+  open_game SMUDGECLASH_TICK_LOG="$E2E_TMP/ticks.log"
+  shot menu
+  step space menu match_1p  # "1P Game (Score)"
+  ticks_at_start=$(wc -l <"$E2E_TMP/ticks.log")
+  # 3600 ticks of match, painting forward and turning now and then; then a
+  # little of the results screen.
+  until (($(wc -l <"$E2E_TMP/ticks.log") > ticks_at_start + 3600 + 30)); do
+    hold 2 Up
+    hold 0.4 Up Left
+  done
+  quit_game
+  peak=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$E2E_TMP/time-1p.txt")
+  row "peak resident set, 1P match" "$((peak / 1024)) MB" "goal <= 40 MB ($peak kB)"
+  unset GAME_WRAPPER
+fi
+
+# --- one minute of a four-player match, all four driving.
+GAME_WRAPPER=(/usr/bin/time -v -o "$E2E_TMP/time-4p.txt")
+rm -f "$E2E_TMP/ticks.log"
+open_game SMUDGECLASH_TICK_LOG="$E2E_TMP/ticks.log"
+pid=$(game_child)
+shot menu4
+step Down menu4 menu4_2p
+step Down menu4_2p menu4_3p
+step Down menu4_3p menu4_4p
+step space menu4_4p match_4p
+keys=(Up Left a s KP_Add KP_4 u h)  # each player: forward and a turn
+for k in "${keys[@]}"; do xdotool keydown "$k"; done
+sleep 2
+xserver_cpu0=$(cpu_ticks "$XVFB_PID")
+cpu0=$(cpu_ticks "$pid")
+t0=$(now_ms)
+sleep 60
+cpu1=$(cpu_ticks "$pid")
+t1=$(now_ms)
+xserver_cpu1=$(cpu_ticks "$XVFB_PID")
+rss=$(status_kb "$pid" VmRSS)
+hwm=$(status_kb "$pid" VmHWM)
+for k in "${keys[@]}"; do xdotool keyup "$k"; done
+shot match_4p_end
+expect_colour match_4p_end FFFF80  # still a match, player 4 painting
+quit_game
+hz=$(getconf CLK_TCK)
+cpu=$(awk -v c="$((cpu1 - cpu0))" -v hz="$hz" -v ms="$((t1 - t0))" 'BEGIN {printf "%.2f", 100 * c / hz / (ms / 1000)}')
+xcpu=$(awk -v c="$((xserver_cpu1 - xserver_cpu0))" -v hz="$hz" -v ms="$((t1 - t0))" 'BEGIN {printf "%.2f", 100 * c / hz / (ms / 1000)}')
+row "resident set after 60 s of 4P" "$((rss / 1024)) MB" "peak so far $((hwm / 1024)) MB"
+row "CPU, 60 s of 4P match" "$cpu %" "goal <= 2 % of one core (Xvfb itself: $xcpu %)"
+read -r n mean p99 worst < <(python3 - "$E2E_TMP/ticks.log" "$t0" "$t1" <<'PY'
+import sys
+t0, t1 = float(sys.argv[2]), float(sys.argv[3])
+times = [float(t) for t in open(sys.argv[1]) if t.strip() and t0 <= float(t) <= t1]
+gaps = sorted(b - a for a, b in zip(times, times[1:]))
+print(len(gaps), "%.2f" % (sum(gaps) / len(gaps)), "%.2f" % gaps[min(len(gaps) - 1, int(len(gaps) * 0.99))],
+      "%.2f" % gaps[-1])
+PY
+)
+row "tick interval, mean of $n" "$mean ms" "goal 33.0 ms"
+row "tick interval, 99th percentile" "$p99 ms" "goal <= 35 ms (worst $worst ms)"
+
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%-34s %14s   %s\n' "figure" "value" "note"
+printf '%s\n' "${results[@]}"
