@@ -180,11 +180,9 @@ const TextMask& FontCache::Render(const std::string& face, int points, std::stri
 }
 
 int FontCache::Width(const std::string& face, int points, std::string_view text) {
-  TTF_Font* font = Impl_->Font(face, points);
-  if (!font || text.empty()) return 0;
-  int w = 0, h = 0;
-  if (TTF_SizeUTF8(font, Cp1252ToUtf8(text).c_str(), &w, &h) != 0) return 0;
-  return w;
+  // The rendered mask is exactly as wide as the text, and it is kept: the
+  // labels that the status bar measures every tick are not laid out anew.
+  return Render(face, points, text).Width;
 }
 
 std::string FontCache::FileFor(const std::string& face) { return Impl_->FileFor(face); }
