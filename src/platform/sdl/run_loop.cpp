@@ -91,6 +91,8 @@ void RunMessageLoop(TApplication& application, TDXTimer& timer, SdlVideo& video,
         application.Terminate();
         break;
       case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          video.Invalidate();
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !active) {
           active = true;
           timer.Restart(clock.Now());
@@ -106,8 +108,9 @@ void RunMessageLoop(TApplication& application, TDXTimer& timer, SdlVideo& video,
           guarded([&] { on.KeyDown(key, press->Shift); });
         }
         break;
+      case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
-        video.DropTextures();
+        video.Invalidate();
         break;
       default:
         break;

@@ -11,7 +11,7 @@ bool SdlAudio::Open(int rate, FillFunction fill, std::string& error) {
   want.freq = rate;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
-  want.samples = 512;  // about 12 ms at 44 100 Hz
+  want.samples = 1024;  // about 23 ms at 44 100 Hz: a sound starts within a tick
   want.callback = &SdlAudio::Callback;
   want.userdata = this;
   // SDL converts to whatever the card takes.

@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 SdlVideo::~SdlVideo() { CloseWindow(); }
 
@@ -30,41 +34,26 @@ bool SdlVideo::InitDisplay(std::string& error) {
     return false;
   }
   FinalizeDisplay();
-  // One 640x480 upload a tick needs no GPU. Starting OpenGL costs about 70 ms
-  // where it is done in software (as under Xvfb), delaying the first frame,
-  // so the software renderer on the window's own framebuffer comes first.
-  // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment
-  // still choose otherwise.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // One 640x480 frame a tick needs no GPU: the frame goes straight into the
+  // window's framebuffer (shared memory with the X server), and only the rows
+  // that changed since the last flip are written and sent. Starting OpenGL
+  // would cost about 70 ms where it runs in software (as under Xvfb), and a
+  // renderer would copy every frame twice more. The X11 framebuffer offers no
+  // vertical blank to wait for; the game is paced by its own timer anyway.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // Presenting after the vertical blank where the driver offers it; the game
-  // is paced by its own timer, whatever the present does.
-  Renderer_ = SDL_CreateRenderer(Window_, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!Renderer_) Renderer_ = SDL_CreateRenderer(Window_, -1, 0);
-  if (!Renderer_) Renderer_ = SDL_CreateRenderer(Window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!Renderer_ || !MakeTexture()) {
+  SDL_Surface* target = SDL_GetWindowSurface(Window_);
+  if (!target || target->format->BytesPerPixel != 4) {
     error = std::string("The display could not be initialised: ") + SDL_GetError();
-    FinalizeDisplay();
     return false;
   }
+  DisplayUp_ = true;
+  Full_ = true;
   return true;
 }
 
-bool SdlVideo::MakeTexture() {
-  // Surface pixels are $00BBGGRR words: XBGR8888 in memory.
-  Texture_ = SDL_CreateTexture(Renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING, Width_, Height_);
-  return Texture_ != nullptr;
-}
-
-void SdlVideo::DropTextures() {
-  if (Texture_) SDL_DestroyTexture(Texture_);
-  Texture_ = nullptr;
-}
-
 void SdlVideo::FinalizeDisplay() {
-  DropTextures();
-  if (Renderer_) SDL_DestroyRenderer(Renderer_);
-  Renderer_ = nullptr;
+  DisplayUp_ = false;
+  LastSurface_ = nullptr;
 }
 
 void SdlVideo::CloseWindow() {
@@ -73,16 +62,80 @@ void SdlVideo::CloseWindow() {
   Window_ = nullptr;
 }
 
-bool SdlVideo::DisplayUsable() {
-  if (!Renderer_) return false;
-  return Texture_ || MakeTexture();
+bool SdlVideo::DisplayUsable() { return DisplayUp_ && Window_ && SDL_GetWindowSurface(Window_) != nullptr; }
+
+namespace {
+
+// Writes one row of $00BBGGRR pixels into the window's row, reordering the
+// bytes when the window holds red in the high byte.
+void WriteRow(const std::uint32_t* src, std::uint32_t* dst, int n, bool swapRedBlue) {
+  if (!swapRedBlue) {
+    std::memcpy(dst, src, std::size_t(n) * 4);
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t p = src[i];
+    dst[i] = ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+  }
 }
 
+}  // namespace
+
 void SdlVideo::Present(const Surface& frame) {
-  if (!Texture_ || frame.Width() != Width_ || frame.Height() != Height_) return;
-  SDL_UpdateTexture(Texture_, nullptr, frame.Data(), Width_ * 4);
-  SDL_RenderCopy(Renderer_, Texture_, nullptr, nullptr);
-  SDL_RenderPresent(Renderer_);
+  if (!DisplayUp_ || !Window_) return;
+  SDL_Surface* target = SDL_GetWindowSurface(Window_);
+  if (!target || target->format->BytesPerPixel != 4) return;
+  if (target != LastSurface_) {
+    LastSurface_ = target;
+    Full_ = true;
+  }
+  const int w = std::min(frame.Width(), target->w);
+  const int h = std::min(frame.Height(), target->h);
+  const Uint32 format = target->format->format;
+  const bool direct = format == SDL_PIXELFORMAT_XBGR8888 || format == SDL_PIXELFORMAT_ABGR8888;
+  const bool swapped = format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888;
+
+  if (Shown_.size() != std::size_t(w) * std::size_t(h)) {
+    Shown_.assign(std::size_t(w) * std::size_t(h), 0);
+    Full_ = true;
+  }
+  if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+  std::vector<SDL_Rect> bands;
+  if (!direct && !swapped) {
+    // Some other 32-bit layout: let SDL convert the whole frame.
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_XBGR8888, frame.Data(), frame.Width() * 4, format, target->pixels,
+                      target->pitch);
+    Full_ = true;
+  } else {
+    // Rows whose pixels changed, gathered into bands; gaps of a few rows are
+    // sent along rather than splitting the update into many small ones.
+    constexpr int kGap = 8;
+    int bandTop = -1, lastChanged = -1;
+    for (int y = 0; y < h; ++y) {
+      // The window's memory is shared with the X server and slow to read:
+      // compare against our own copy of what was sent.
+      std::uint32_t* shown = &Shown_[std::size_t(y) * std::size_t(w)];
+      if (!Full_ && std::memcmp(shown, frame.Row(y), std::size_t(w) * 4) == 0) continue;
+      std::memcpy(shown, frame.Row(y), std::size_t(w) * 4);
+      auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);
+      WriteRow(frame.Row(y), dst, w, swapped);
+      if (bandTop >= 0 && y - lastChanged > kGap) {
+        bands.push_back({0, bandTop, w, lastChanged + 1 - bandTop});
+        bandTop = -1;
+      }
+      if (bandTop < 0) bandTop = y;
+      lastChanged = y;
+    }
+    if (bandTop >= 0) bands.push_back({0, bandTop, w, lastChanged + 1 - bandTop});
+  }
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+
+  if (Full_) {
+    Full_ = false;
+    SDL_UpdateWindowSurface(Window_);
+  } else if (!bands.empty()) {
+    SDL_UpdateWindowSurfaceRects(Window_, bands.data(), int(bands.size()));
+  }
 }
 
 void SdlVideo::SetCaption(const std::string& text) {

@@ -1,13 +1,13 @@
 #pragma once
-// The game's window on SDL: a fixed 640x480 client area, and a renderer with
-// a streaming texture that the frame surface is uploaded into at each flip.
+// The game's window on SDL: a fixed 640x480 client area whose framebuffer
+// the frame surface is written into at each flip.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/video_device.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 
 class SdlVideo : public VideoDevice {
  public:
@@ -27,18 +27,18 @@ class SdlVideo : public VideoDevice {
   void ShowError(const std::string& title, const std::string& text) override;
 
   SDL_Window* Window() const { return Window_; }
-  // The renderer lost its textures (a device reset): they are made again
-  // before the next frame.
-  void DropTextures();
+  // The window's contents were lost (exposed, resized, a device reset): the
+  // next flip sends the whole frame again.
+  void Invalidate() { Full_ = true; }
 
  private:
-  bool MakeTexture();
-
   std::string Caption_;
   Picture Icon_;
   SDL_Window* Window_ = nullptr;
-  SDL_Renderer* Renderer_ = nullptr;
-  SDL_Texture* Texture_ = nullptr;
+  bool DisplayUp_ = false;
+  bool Full_ = true;
+  const void* LastSurface_ = nullptr;
+  std::vector<std::uint32_t> Shown_;  // the frame as last sent to the window
   int Width_ = 0;
   int Height_ = 0;
 };
