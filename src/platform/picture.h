@@ -10,8 +10,8 @@
 struct Picture {
   int Width = 0;
   int Height = 0;
-  int BitCount = 0;                  // 8 or 24
-  std::array<TColor, 256> ColorTable{};  // valid when BitCount <= 8
+  int BitCount = 0;                  // 4, 8 or 24
+  std::array<TColor, 256> ColorTable{};  // the palette when BitCount <= 8
   std::vector<TColor> Pixels;        // Width * Height, top row first
 
   TColor At(int x, int y) const { return Pixels[std::size_t(y) * Width + x]; }
