@@ -11,7 +11,7 @@ packages=(
   # run: SDL, text, and the cartoon face that stands in for "Coolsville"
   libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 fonts-comic-neue fonts-dejavu-core
   # end-to-end tests: a real X server, input, screenshots
-  xvfb xauth xdotool imagemagick x11-utils
+  xvfb xauth xdotool imagemagick x11-utils python3
   # fuzzing
   clang libclang-rt-dev
   # measuring
