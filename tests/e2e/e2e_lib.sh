@@ -84,6 +84,22 @@ wait_window() {
   done
 }
 
+# wait_focused_window: the game's window, given the keyboard focus, with the
+# caption that says the game is active.
+wait_focused_window() {
+  wait_window
+  xdotool windowfocus --sync "$WID"
+  wait_caption "Smudgeclash"
+}
+
+# quit_with_escape: Escape on the menu ends the game with exit status 0.
+quit_with_escape() {
+  sleep 0.3
+  xdotool key Escape
+  wait_exit 5
+  ((GAME_STATUS == 0)) || fail "exit status $GAME_STATUS after Escape"
+}
+
 # wait_caption TEXT: the window's caption becomes exactly TEXT (5 s at most).
 wait_caption() {
   local deadline=$(($(now_ms) + 5000)) name=""

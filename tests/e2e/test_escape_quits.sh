@@ -5,11 +5,6 @@ source "$(dirname "$0")/e2e_lib.sh"
 e2e_start "$@"
 
 start_game
-wait_window
-xdotool windowfocus --sync "$WID"
-wait_caption "Smudgeclash"
-sleep 0.3
-xdotool key Escape
-wait_exit 5
-((GAME_STATUS == 0)) || fail "exit status $GAME_STATUS after Escape"
+wait_focused_window
+quit_with_escape
 echo "PASS: Escape on the menu quits"

@@ -31,11 +31,6 @@ PY
 # The installed executable runs from its own folder, with nothing beside it.
 BIN="$game/smudgeclash"
 start_game
-wait_window
-xdotool windowfocus --sync "$WID"
-wait_caption "Smudgeclash"
-sleep 0.3
-xdotool key Escape
-wait_exit 5
-((GAME_STATUS == 0)) || fail "the installed game ended with status $GAME_STATUS"
+wait_focused_window
+quit_with_escape
 echo "PASS: the install is a self-contained folder with its desktop entry, icons and metainfo"

@@ -7,9 +7,7 @@ e2e_start "$@"
 
 raw="$E2E_TMP/sound.raw"
 start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw"
-wait_window
-xdotool windowfocus --sync "$WID"
-wait_caption "Smudgeclash"
+wait_focused_window
 sleep 0.5
 before=$(stat -c %s "$raw" 2>/dev/null || echo 0)
 ((before > 0)) || fail "nothing written by the audio device: $(cat "$E2E_TMP/game.err")"

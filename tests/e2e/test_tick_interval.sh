@@ -6,9 +6,7 @@ source "$(dirname "$0")/e2e_lib.sh"
 e2e_start "$@"
 
 start_game SMUDGECLASH_TICK_LOG="$E2E_TMP/ticks.log"
-wait_window
-xdotool windowfocus --sync "$WID"
-wait_caption "Smudgeclash"
+wait_focused_window
 sleep 10
 $X11_TOOL close "$WID"
 wait_exit 5

@@ -19,8 +19,6 @@ bool SdlVideo::OpenWindow(int width, int height, std::string& error) {
     error = std::string("The window could not be opened: ") + SDL_GetError();
     return false;
   }
-  Width_ = width;
-  Height_ = height;
   if (Icon_.Width > 0) SetIcon(Icon_);
   // The game reads keys, never composed text: an input method must not
   // swallow key presses.

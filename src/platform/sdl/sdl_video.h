@@ -39,6 +39,4 @@ class SdlVideo : public VideoDevice {
   bool Full_ = true;
   const void* LastSurface_ = nullptr;
   std::vector<std::uint32_t> Shown_;  // the frame as last sent to the window
-  int Width_ = 0;
-  int Height_ = 0;
 };
