@@ -90,7 +90,7 @@ TEST(PercentFormat, EveryPixelCountMatchesTheExactDecimalValue) {
 
 TEST(PercentFormat, DecimalSeparatorComesFromTheNumericLocale) {
   NumericLocale comma("de_DE.UTF-8");
-  ASSERT_TRUE(comma.Ok) << "locale de_DE.UTF-8 is missing: run scripts/setup.sh";
+  ASSERT_TRUE(comma.Ok) << "locale de_DE.UTF-8 is missing: run scripts/setup-test.sh";
   EXPECT_EQ(FormatPercent1(12.5), "12,5");
   EXPECT_EQ(FormatPercent1(640 / 2560.0), "0,3");
   EXPECT_EQ(FormatPercent1(100.0), "100,0");
@@ -275,7 +275,7 @@ TEST(ResultsScreen, PlainResultsLeaveWithSpaceAndWriteNothing) {
 
 TEST(ResultsScreen, SavedTextCarriesTheLocaleSeparator) {
   NumericLocale comma("de_DE.UTF-8");
-  ASSERT_TRUE(comma.Ok) << "locale de_DE.UTF-8 is missing: run scripts/setup.sh";
+  ASSERT_TRUE(comma.Ok) << "locale de_DE.UTF-8 is missing: run scripts/setup-test.sh";
   const std::string dir = HeadlessGame::FreshDir();
   HeadlessGame g(dir);
   ReachNameEntry(g);

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs everything the tests, fuzzers, measurements and the Debian package
+# need, on top of the player's set-up (scripts/setup.sh).
+# Idempotent; run as root or as a user with sudo.
+set -euo pipefail
+cd "$(dirname "$0")"
+bash setup.sh
+source apt_lib.sh
+
+packages=(
+  # unit tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # end-to-end tests: a real X server, input, screenshots
+  xvfb xauth xdotool imagemagick x11-utils python3
+  # fuzzing; llvm brings llvm-symbolizer, without which a crash's stack is bare addresses
+  clang libclang-rt-dev llvm
+  # measuring
+  time
+  # the Debian package: shared-library dependencies (dpkg-shlibdeps, which
+  # CPack runs through `file`), and its lint
+  dpkg-dev file lintian
+  # a decimal-comma locale, for the number format tests
+  locales
+)
+install_packages "${packages[@]}"
+
+# The tests format numbers under a locale with a decimal comma.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "setup-test: could not generate de_DE.UTF-8" >&2
+fi
