@@ -50,7 +50,7 @@ TEST(FrameTick, FailedDisplayIsReportedAndTicksPassWithoutEffect) {
   video.FailDisplay = true;
   ScriptedKeys keys;
   HeadlessAudio audio;
-  TMainForm form(app, PlatformDevices{video, keys, audio});
+  TMainForm form(app, PlatformDevices{video, keys, audio, g.Text});
   form.Create();
   ASSERT_EQ(video.Errors.size(), 1u);
   for (int i = 0; i < 5; ++i) form.DXTimerTimer(1);

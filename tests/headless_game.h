@@ -7,6 +7,7 @@
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_video.h"
 #include "platform/headless/scripted_keys.h"
+#include "platform/sdl/sdl_text.h"
 #include "shell/main_form.h"
 
 struct HeadlessGame {
@@ -14,6 +15,7 @@ struct HeadlessGame {
   HeadlessVideo Video;
   ScriptedKeys Keys;
   HeadlessAudio Audio;
+  SdlText Text;  // the real font: tests look at the texts' pixels
   std::unique_ptr<TMainForm> Form;
 
   // Builds and creates the form. The high-score file lives in `dir` (a
@@ -21,7 +23,7 @@ struct HeadlessGame {
   explicit HeadlessGame(std::string dir = {}) {
     App.Title = "Smudgeclash";
     App.ExeDirOverride = dir.empty() ? FreshDir() : dir;
-    Form = std::make_unique<TMainForm>(App, PlatformDevices{Video, Keys, Audio});
+    Form = std::make_unique<TMainForm>(App, PlatformDevices{Video, Keys, Audio, Text});
     Form->Create();
   }
 

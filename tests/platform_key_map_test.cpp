@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/key_source.h"
-#include "platform/sdl_key_map.h"
+#include "platform/sdl/sdl_key_map.h"
 
 TEST(VirtualKeys, MapLettersByLayoutAndOtherKeysByPlace) {
   struct Case {

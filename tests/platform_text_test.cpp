@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/cp1252.h"
 #include "platform/font_cache.h"
+#include "platform/sdl/sdl_text.h"
 #include "platform/surface.h"
 #include "platform/text_canvas.h"
 
@@ -78,15 +80,17 @@ TEST(Cp1252, EveryByteBecomesExactlyOneCodePoint) {
 }
 
 TEST(FontCache, CoolsvilleFindsTheCartoonFace) {
-  FontCache fonts;
-  EXPECT_NE(fonts.FileFor(kFace).find("ComicNeue"), std::string::npos) << fonts.FileFor(kFace);
+  SdlText text;
+  FontCache fonts(text);
+  EXPECT_NE(text.FileFor(kFace).find("ComicNeue"), std::string::npos) << text.FileFor(kFace);
   // An unknown name still finds some face through the system's fallback.
-  EXPECT_FALSE(fonts.FileFor("No Such Face Anywhere").empty());
+  EXPECT_FALSE(text.FileFor("No Such Face Anywhere").empty());
   EXPECT_GT(fonts.Width("No Such Face Anywhere", 12, "Hello"), 0);
 }
 
 TEST(FontCache, PointSizesAreFor96Dpi) {
-  FontCache fonts;
+  SdlText text;
+  FontCache fonts(text);
   // At 96 dpi 12 pt is a 16 px em and 18 pt a 24 px em: the line and the
   // capitals grow by exactly half.
   const TextMask& small = fonts.Render(kFace, 12, "H");
@@ -105,7 +109,8 @@ TEST(FontCache, PointSizesAreFor96Dpi) {
 }
 
 TEST(FontCache, WidthsMatchWhatIsDrawn) {
-  FontCache fonts;
+  SdlText text;
+  FontCache fonts(text);
   for (const char* text : {"A", "Hello", "FPS: 30", "2P Game (War)", "\xB7 Credits", "0.0% (Inkmonger)"}) {
     SCOPED_TRACE(text);
     const int width = fonts.Width(kFace, 18, text);
@@ -123,7 +128,8 @@ TEST(FontCache, WidthsMatchWhatIsDrawn) {
 }
 
 TEST(FontCache, MiddleDotIsASmallMarkAtMidHeight) {
-  FontCache fonts;
+  SdlText text;
+  FontCache fonts(text);
   const TextMask& dot = fonts.Render(kFace, 18, "\xB7");
   const InkBox ink = Ink(dot);
   ASSERT_GE(ink.Right, 0) << "the cursor mark draws nothing";
@@ -135,7 +141,8 @@ TEST(FontCache, MiddleDotIsASmallMarkAtMidHeight) {
 }
 
 TEST(FontCache, NoFontMeansNothingDrawn) {
-  FontCache fonts;
+  SdlText text;
+  FontCache fonts(text);
   EXPECT_EQ(fonts.Width(kFace, 0, "Hello"), 0);
   EXPECT_TRUE(fonts.Render(kFace, 0, "Hello").Coverage.empty());
   EXPECT_TRUE(fonts.Render(kFace, -5, "Hello").Coverage.empty());
@@ -144,7 +151,8 @@ TEST(FontCache, NoFontMeansNothingDrawn) {
 TEST(FontCache, ManyDifferentTextsStayCorrect) {
   // The clocks make new texts every second; old ones are dropped, and a text
   // drawn again renders the same.
-  FontCache fonts;
+  SdlText text;
+  FontCache fonts(text);
   const TextMask first = fonts.Render(kFace, 12, "Time 0:00");
   for (int i = 0; i < 3000; ++i) fonts.Render(kFace, 12, "Time " + std::to_string(i));
   const TextMask& again = fonts.Render(kFace, 12, "Time 0:00");
@@ -154,7 +162,8 @@ TEST(FontCache, ManyDifferentTextsStayCorrect) {
 
 class TextCanvasTest : public ::testing::Test {
  protected:
-  FontCache Fonts;
+  SdlText Text;
+  FontCache Fonts{Text};
 
   // Draws `text` black on white at (x, y) on a w x h surface.
   Surface Draw(int w, int h, int x, int y, std::string_view text) {

@@ -11,6 +11,7 @@
 TMainForm::TMainForm(TApplication& application, PlatformDevices devices)
     : Application(application),
       Video(devices.Video),
+      Fonts(devices.Text),
       DXDraw(devices.Video, Fonts),
       DXInput(devices.Keys),
       DXSound(devices.Audio),

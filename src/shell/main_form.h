@@ -14,6 +14,7 @@
 #include "platform/font_cache.h"
 #include "platform/key_source.h"
 #include "platform/surface.h"
+#include "platform/text_rasterizer.h"
 #include "platform/video_device.h"
 #include "shell/game_state.h"
 #include "shell/random.h"
@@ -22,6 +23,7 @@ struct PlatformDevices {
   VideoDevice& Video;
   KeySource& Keys;
   AudioDevice& Audio;
+  TextRasterizer& Text;
 };
 
 class TMainForm {

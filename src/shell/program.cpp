@@ -11,6 +11,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_session.h"
+#include "platform/sdl/sdl_text.h"
 #include "platform/sdl/sdl_video.h"
 #include "shell/main_form.h"
 
@@ -30,6 +31,7 @@ int main() {
   SdlVideo video(Application.Title);
   SdlKeys keys(video);
   SdlAudio audio;
+  SdlText text;
   // The window exists before the form is created, so that the icon and the
   // display have somewhere to go.
   if (!video.OpenWindow(640, 480, error)) {
@@ -39,7 +41,7 @@ int main() {
 
   std::unique_ptr<TMainForm> MainForm;
   try {
-    MainForm = std::make_unique<TMainForm>(Application, PlatformDevices{video, keys, audio});
+    MainForm = std::make_unique<TMainForm>(Application, PlatformDevices{video, keys, audio, text});
     MainForm->Create();
   } catch (const std::exception& e) {
     video.ShowError(Application.Title, e.what());

@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "platform/sdl/sdl_video.h"
-#include "platform/sdl_key_map.h"
+#include "platform/sdl/sdl_key_map.h"
 
 bool SdlKeys::Focused() { return Video_.Window() && SDL_GetKeyboardFocus() == Video_.Window(); }
 

@@ -1,0 +1,127 @@
+#include "platform/sdl/sdl_text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+#include <map>
+#include <utility>
+
+#include "platform/cp1252.h"
+
+namespace {
+
+// The game names "Coolsville" for all of its texts, a face installed nowhere;
+// a playful cartoon face stands in for it.
+constexpr const char* kAliases =
+    "<?xml version='1.0'?><fontconfig>"
+    "<alias binding='same'><family>Coolsville</family><prefer><family>Comic Neue</family></prefer></alias>"
+    "</fontconfig>";
+
+}  // namespace
+
+struct SdlText::Impl {
+  bool TtfReady = false;
+  FcConfig* Config = nullptr;
+  bool ConfigTried = false;
+
+  std::map<std::string, std::string> Files;              // face -> font file ("" when none)
+  std::map<std::string, int> FileIndex;                  // face -> face index in its file
+  std::map<std::pair<std::string, int>, TTF_Font*> Fonts;  // (face, points) -> font, or null
+
+  Impl() {
+    TtfReady = TTF_Init() == 0;
+    if (!TtfReady) std::fprintf(stderr, "smudgeclash: no text: %s\n", TTF_GetError());
+  }
+
+  ~Impl() {
+    for (auto& [key, font] : Fonts)
+      if (font) TTF_CloseFont(font);
+    if (Config) FcConfigDestroy(Config);
+    if (TtfReady) TTF_Quit();
+  }
+
+  FcConfig* EnsureConfig() {
+    if (ConfigTried) return Config;
+    ConfigTried = true;
+    Config = FcInitLoadConfigAndFonts();
+    if (Config) FcConfigParseAndLoadFromMemory(Config, reinterpret_cast<const FcChar8*>(kAliases), FcTrue);
+    return Config;
+  }
+
+  const std::string& FileFor(const std::string& face) {
+    auto found = Files.find(face);
+    if (found != Files.end()) return found->second;
+    std::string file;
+    int index = 0;
+    if (FcConfig* config = EnsureConfig()) {
+      FcPattern* pattern = FcPatternCreate();
+      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
+      FcConfigSubstitute(config, pattern, FcMatchPattern);
+      FcDefaultSubstitute(pattern);
+      FcResult result = FcResultNoMatch;
+      if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+        FcChar8* path = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+          file = reinterpret_cast<const char*>(path);
+        int i = 0;
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &i) == FcResultMatch) index = i;
+        FcPatternDestroy(match);
+      }
+      FcPatternDestroy(pattern);
+    }
+    FileIndex[face] = index;
+    return Files[face] = file;
+  }
+
+  TTF_Font* Font(const std::string& face, int points) {
+    if (!TtfReady || points < 1) return nullptr;
+    const auto key = std::make_pair(face, points);
+    auto found = Fonts.find(key);
+    if (found != Fonts.end()) return found->second;
+    TTF_Font* font = nullptr;
+    const std::string& file = FileFor(face);
+    if (!file.empty()) {
+      font = TTF_OpenFontIndexDPI(file.c_str(), points, FileIndex[face], 96, 96);
+      if (!font) std::fprintf(stderr, "smudgeclash: font %s: %s\n", file.c_str(), TTF_GetError());
+    }
+    Fonts[key] = font;  // a failure is remembered too: texts are drawn every tick
+    return font;
+  }
+
+  TextMask Make(TTF_Font* font, const std::string& utf8) {
+    TextMask mask;
+    if (!font) return mask;
+    mask.Height = TTF_FontHeight(font);
+    if (utf8.empty()) return mask;
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!rendered) return mask;
+    SDL_Surface* argb = rendered;
+    if (rendered->format->format != SDL_PIXELFORMAT_ARGB8888)
+      argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb) {
+      mask.Width = argb->w;
+      mask.Height = argb->h;
+      mask.Coverage.resize(std::size_t(argb->w) * argb->h);
+      SDL_LockSurface(argb);
+      for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) mask.Coverage[std::size_t(y) * argb->w + x] = std::uint8_t(row[x] >> 24);
+      }
+      SDL_UnlockSurface(argb);
+      if (argb != rendered) SDL_FreeSurface(argb);
+    }
+    SDL_FreeSurface(rendered);
+    return mask;
+  }
+};
+
+SdlText::SdlText() : Impl_(std::make_unique<Impl>()) {}
+SdlText::~SdlText() = default;
+
+TextMask SdlText::Rasterize(const std::string& face, int points, std::string_view text) {
+  return Impl_->Make(Impl_->Font(face, points), Cp1252ToUtf8(text));
+}
+
+std::string SdlText::FileFor(const std::string& face) { return Impl_->FileFor(face); }
