@@ -43,9 +43,10 @@ TEST(FrameTick, GateStopsEverythingWhileTheDisplayCannotDraw) {
 TEST(FrameTick, FailedDisplayIsReportedAndTicksPassWithoutEffect) {
   HeadlessGame g{};
   // A second game whose display fails at start-up.
+  const TempDir temp;
   TApplication app;
   app.Title = "Smudgeclash";
-  app.ExeDirOverride = HeadlessGame::FreshDir();
+  app.ExeDirOverride = temp.Path();
   HeadlessVideo video;
   video.FailDisplay = true;
   ScriptedKeys keys;

@@ -1,16 +1,17 @@
 #pragma once
 // A fresh game on headless devices, for driving ticks and key presses.
-#include <filesystem>
+#include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_video.h"
 #include "platform/headless/scripted_keys.h"
 #include "platform/sdl/sdl_text.h"
 #include "shell/main_form.h"
+#include "temp_dir.h"
 
 struct HeadlessGame {
+  std::optional<TempDir> OwnDir;  // outlives the form, which may save into it
   TApplication App;
   HeadlessVideo Video;
   ScriptedKeys Keys;
@@ -19,10 +20,12 @@ struct HeadlessGame {
   std::unique_ptr<TMainForm> Form;
 
   // Builds and creates the form. The high-score file lives in `dir` (a
-  // fresh temporary directory when empty), so tests never share one.
+  // fresh temporary directory, removed with the game, when empty), so tests
+  // never share one.
   explicit HeadlessGame(std::string dir = {}) {
+    if (dir.empty()) dir = OwnDir.emplace().Path();
     App.Title = "Smudgeclash";
-    App.ExeDirOverride = dir.empty() ? FreshDir() : dir;
+    App.ExeDirOverride = dir;
     Form = std::make_unique<TMainForm>(App, PlatformDevices{Video, Keys, Audio, Text});
     Form->Create();
   }
@@ -34,14 +37,5 @@ struct HeadlessGame {
   void KeyDown(int vk, bool shift = false) {
     std::uint16_t key = std::uint16_t(vk);
     Form->FormKeyDown(key, shift);
-  }
-
-  static std::string FreshDir() {
-    static int counter = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("smudgeclash-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
   }
 };

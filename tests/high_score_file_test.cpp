@@ -45,7 +45,8 @@ int FilesIn(const std::string& dir) {
 }  // namespace
 
 TEST(HighScoreFile, MissingFileLeavesTheDefaults) {
-  const std::string dir = HeadlessGame::FreshDir();
+  const TempDir temp;
+  const std::string dir = temp.Path();
   const Loaded l = LoadFrom(dir + "/highscore.dat");
   EXPECT_EQ(l.Text, kDefaultText);
   EXPECT_EQ(l.Pixels, 0);
@@ -82,7 +83,8 @@ TEST(HighScoreFile, ReadsEveryAcceptedLayout) {
       {"only the first 32 characters are the number",
        "t\r\n" + std::string(31, '0') + "12\r\n", "t", 1},
   };
-  const std::string dir = HeadlessGame::FreshDir();
+  const TempDir temp;
+  const std::string dir = temp.Path();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     const std::string path = dir + "/highscore.dat";
@@ -94,7 +96,8 @@ TEST(HighScoreFile, ReadsEveryAcceptedLayout) {
 }
 
 TEST(HighScoreFile, LongFirstLineIsReadWhole) {
-  const std::string dir = HeadlessGame::FreshDir();
+  const TempDir temp;
+  const std::string dir = temp.Path();
   const std::string line(300, 'x');
   WriteBytes(dir + "/highscore.dat", line + "\r\n3\r\n");
   const Loaded l = LoadFrom(dir + "/highscore.dat");
@@ -103,7 +106,8 @@ TEST(HighScoreFile, LongFirstLineIsReadWhole) {
 }
 
 TEST(HighScoreFile, SaveWritesTwoCrLfLinesAndReadsBack) {
-  const std::string dir = HeadlessGame::FreshDir();
+  const TempDir temp;
+  const std::string dir = temp.Path();
   const std::string path = dir + "/highscore.dat";
   SaveHighScore(path, "37.5% (ab12)", 96000);
   EXPECT_EQ(ReadBytes(path), "37.5% (ab12)\r\n96000\r\n");
@@ -122,7 +126,8 @@ TEST(HighScoreFile, SaveWritesTwoCrLfLinesAndReadsBack) {
 }
 
 TEST(HighScoreFile, ReadOnlyFileKeepsItsContents) {
-  const std::string dir = HeadlessGame::FreshDir();
+  const TempDir temp;
+  const std::string dir = temp.Path();
   const std::string path = dir + "/highscore.dat";
   WriteBytes(path, "old\r\n5\r\n");
   ::chmod(path.c_str(), 0444);
@@ -132,7 +137,8 @@ TEST(HighScoreFile, ReadOnlyFileKeepsItsContents) {
 }
 
 TEST(HighScoreFile, DirectoryOfThatNameIsLeftAlone) {
-  const std::string dir = HeadlessGame::FreshDir();
+  const TempDir temp;
+  const std::string dir = temp.Path();
   const std::string path = dir + "/highscore.dat";
   fs::create_directory(path);
   const Loaded l = LoadFrom(path);
@@ -144,7 +150,8 @@ TEST(HighScoreFile, DirectoryOfThatNameIsLeftAlone) {
 }
 
 TEST(HighScoreFile, MissingDirectoryFailsSilently) {
-  const std::string path = HeadlessGame::FreshDir() + "/gone/highscore.dat";
+  const TempDir temp;
+  const std::string path = temp.Path() + "/gone/highscore.dat";
   SaveHighScore(path, "new", 9);
   EXPECT_FALSE(fs::exists(path));
 }
@@ -152,7 +159,8 @@ TEST(HighScoreFile, MissingDirectoryFailsSilently) {
 // A save killed part-way (here by the file-size limit, mid-write) must leave
 // the old record whole; writing in place would have emptied it.
 TEST(HighScoreFile, SaveKilledBeforeItsRenameLeavesTheOldFileWhole) {
-  const std::string dir = HeadlessGame::FreshDir();
+  const TempDir temp;
+  const std::string dir = temp.Path();
   const std::string path = dir + "/highscore.dat";
   const std::string old = "37.5% (ab12)\r\n96000\r\n";
   WriteBytes(path, old);
@@ -180,7 +188,8 @@ TEST(HighScoreFile, SaveKilledBeforeItsRenameLeavesTheOldFileWhole) {
 // The same failed write, survived: the old file stays and the half-written
 // temporary file is removed.
 TEST(HighScoreFile, FailedWriteRemovesItsTemporaryFile) {
-  const std::string dir = HeadlessGame::FreshDir();
+  const TempDir temp;
+  const std::string dir = temp.Path();
   const std::string path = dir + "/highscore.dat";
   const std::string old = "37.5% (ab12)\r\n96000\r\n";
   WriteBytes(path, old);
@@ -202,7 +211,8 @@ TEST(HighScoreFile, FailedWriteRemovesItsTemporaryFile) {
 }
 
 TEST(HighScoreFile, StartUpReadsTheFileBesideTheExecutable) {
-  const std::string dir = HeadlessGame::FreshDir();
+  const TempDir temp;
+  const std::string dir = temp.Path();
   WriteBytes(dir + "/highscore.dat", "41.3% (Rita)\r\n105728\r\n");
   HeadlessGame g(dir);
   EXPECT_EQ(g.Game().HighScoreText, "41.3% (Rita)");

@@ -30,7 +30,8 @@ void SleepMicroseconds(long us) {
 }  // namespace
 
 TEST(RecordLoss, KilledSavesLeaveTheOldOrTheNewRecordWhole) {
-  const std::string dir = HeadlessGame::FreshDir();
+  const TempDir temp;
+  const std::string dir = temp.Path();
   const std::string path = dir + "/highscore.dat";
   const std::string oldText = "12.5% (old holder)", newText = "99.9% (a much longer new name)";
   const std::string oldBytes = oldText + "\r\n32000\r\n", newBytes = newText + "\r\n255744\r\n";

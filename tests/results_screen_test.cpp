@@ -183,7 +183,8 @@ TEST(ResultsScreen, NameLineIsCentred) {
 }
 
 TEST(ResultsScreen, ConfirmingTheNameSavesTheRecord) {
-  const std::string dir = HeadlessGame::FreshDir();
+  const TempDir temp;
+  const std::string dir = temp.Path();
   HeadlessGame g(dir);
   ReachNameEntry(g);
   const TGameState& s = g.Game();
@@ -225,7 +226,8 @@ TEST(ResultsScreen, ConfirmingTheNameSavesTheRecord) {
 }
 
 TEST(ResultsScreen, SecondEntryStartsWithTheFirstName) {
-  const std::string dir = HeadlessGame::FreshDir();
+  const TempDir temp;
+  const std::string dir = temp.Path();
   HeadlessGame g(dir);
   ReachNameEntry(g);
   TypeText(g, "ab");
@@ -245,7 +247,8 @@ TEST(ResultsScreen, SecondEntryStartsWithTheFirstName) {
 }
 
 TEST(ResultsScreen, SelectHeldAtTheEndConfirmsTheNameAtOnce) {
-  const std::string dir = HeadlessGame::FreshDir();
+  const TempDir temp;
+  const std::string dir = temp.Path();
   HeadlessGame g(dir);
   g.Game().EnteredName = "kept";  // as a name from an earlier entry
   PlayMatchToTheEnd(g, 1, 3);
@@ -258,7 +261,8 @@ TEST(ResultsScreen, SelectHeldAtTheEndConfirmsTheNameAtOnce) {
 }
 
 TEST(ResultsScreen, PlainResultsLeaveWithSpaceAndWriteNothing) {
-  const std::string dir = HeadlessGame::FreshDir();
+  const TempDir temp;
+  const std::string dir = temp.Path();
   HeadlessGame g(dir);
   PlayMatchToTheEnd(g, 2, 3);
   g.Tick();
@@ -276,7 +280,8 @@ TEST(ResultsScreen, PlainResultsLeaveWithSpaceAndWriteNothing) {
 TEST(ResultsScreen, SavedTextCarriesTheLocaleSeparator) {
   NumericLocale comma("de_DE.UTF-8");
   ASSERT_TRUE(comma.Ok) << "locale de_DE.UTF-8 is missing: run scripts/setup-test.sh";
-  const std::string dir = HeadlessGame::FreshDir();
+  const TempDir temp;
+  const std::string dir = temp.Path();
   HeadlessGame g(dir);
   ReachNameEntry(g);
   g.Game().Results[0].Percent = 12.5;
