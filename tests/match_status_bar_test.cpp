@@ -98,6 +98,10 @@ TEST(StatusBar, TextsOfTheThirdColumn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Line2);
     MatchGame g(c.Players);
+    TextCanvas probe(g.Frame(), g.F().Fonts);
+    probe.FontName = "Coolsville";
+    probe.FontSize = 12;
+    if (probe.TextWidth("Time:") == 0) GTEST_SKIP() << "no text renderer";
     g.Game().HighScoreText = c.HighScore;
     g.Tick();
     EXPECT_EQ(DifferingStatusPixels(g.Frame(), ExpectedStatusBar(g.F(), c.Clock, c.PowerUp, c.Line1, c.Line2)), 0);
