@@ -60,4 +60,32 @@ TEST(MatchTick, SpawnIsNotDrawnInItsOwnTick) {
   EXPECT_EQ(g.Frame().Pixel(x, y), icon);
 }
 
+// Players 1 and 2 meet side by side; the bounce moves 1 to X 60 and 2 to X
+// 150 in the same tick. The pickup pass must see where the bounce put them.
+TEST(MatchTick, PickupSeesThisTicksBounces) {
+  struct Case { const char* Name; int IconX; int Taker; };
+  const Case cases[] = {
+      {"the bounce carries player 2 onto the icon", 165, 2},  // boxes before: 100..128, 110..138
+      {"the bounce carries both off the icon", 89, 0},        // boxes after: 60..88, 150..178
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    MatchGame g(2);
+    g.Place(1, 100, 100);
+    g.Place(2, 110, 100);
+    g.Game().CurrentPowerUp = std::make_unique<TPowerUp>(g.F());
+    TPowerUp& p = *g.Game().CurrentPowerUp;
+    p.Kind = pkThick;
+    p.Width = 26;
+    p.Height = 37;
+    p.X = c.IconX;
+    p.Y = 120;
+    g.Tick();
+    ASSERT_EQ(g.P(1).X, 60);
+    ASSERT_EQ(g.P(2).X, 150);
+    EXPECT_EQ(g.Game().CurrentPowerUp == nullptr, c.Taker != 0);
+    for (int n = 1; n <= 2; ++n) EXPECT_EQ(g.P(n).Thick, n == c.Taker) << n;
+  }
+}
+
 }  // namespace

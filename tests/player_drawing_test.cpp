@@ -74,6 +74,27 @@ TEST(PlayerDrawing, DirectionDotRunsThirtyPixelsAhead) {
   }
 }
 
+// The dot's place is rounded once, from the whole sum: here the position's
+// fraction and the offset's fraction (0.3 each) add up past a half.
+TEST(PlayerDrawing, DirectionDotRoundsTheWholeSum) {
+  struct Case { double X, Y, Angle; int DotX, DotY; };
+  const Case cases[] = {
+      {100.3, 100, std::acos(0.01), 113, 166},  // offset (0.3, 29.9985)
+      {100, 100.3, std::asin(0.01), 142, 137},  // offset (29.9985, 0.3)
+  };
+  for (const Case& c : cases) {
+    DrawFixture g;
+    TPlayer& p = g.P(1);
+    p.X = c.X;
+    p.Y = c.Y;
+    p.Angle = c.Angle;
+    p.Draw();
+    EXPECT_EQ(g.Frame().Pixel(c.DotX, c.DotY), marker::Dot) << c.Angle;
+    EXPECT_EQ(g.Frame().Pixel(c.DotX - 1, c.DotY), marker::Floor) << c.Angle;
+    EXPECT_EQ(g.Frame().Pixel(c.DotX, c.DotY - 1), marker::Floor) << c.Angle;
+  }
+}
+
 TEST(PlayerDrawing, ClampCornerIsCutOffByTheSurfaceEdge) {
   DrawFixture g;
   TPlayer& p = g.P(1);
