@@ -63,13 +63,13 @@ if [[ "$mode" != quick ]]; then
   rm -f "$E2E_TMP/ticks.log"
   open_game SMUDGECLASH_TICK_LOG="$E2E_TMP/ticks.log"
   shot menu
-  step space menu match_1p  # "1P Game (Score)"
+  press space none match_1p  # "1P Game (Score)"
   ticks_at_start=$(wc -l <"$E2E_TMP/ticks.log")
   # 3600 ticks of match, painting forward and turning now and then; then a
   # little of the results screen.
   until (($(wc -l <"$E2E_TMP/ticks.log") > ticks_at_start + 3600 + 30)); do
-    hold 2 Up
-    hold 0.4 Up Left
+    hold 60 Up
+    hold 12 Up Left
   done
   quit_game
   peak=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$E2E_TMP/time-1p.txt")
@@ -83,10 +83,8 @@ rm -f "$E2E_TMP/ticks.log"
 open_game SMUDGECLASH_TICK_LOG="$E2E_TMP/ticks.log"
 pid=$(game_child)
 shot menu4
-step Down menu4 menu4_2p
-step Down menu4_2p menu4_3p
-step Down menu4_3p menu4_4p
-step space menu4_4p match_4p
+press Down 3 menu4_4p
+press space none match_4p
 keys=(Up Left a s KP_Add KP_4 u h)  # each player: forward and a turn
 for k in "${keys[@]}"; do xdotool keydown "$k"; done
 sleep 2

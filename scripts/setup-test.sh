@@ -11,7 +11,7 @@ packages=(
   # unit tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # end-to-end tests: a real X server, input, screenshots
-  xvfb xauth xdotool imagemagick x11-utils python3
+  xvfb xauth xdotool libxtst6 imagemagick x11-utils python3
   # fuzzing; llvm brings llvm-symbolizer, without which a crash's stack is bare addresses
   clang libclang-rt-dev llvm
   # measuring

@@ -3,7 +3,11 @@
 # Every wait is bounded; the X server and the game are always stopped on exit.
 
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-X11_TOOL="python3 $E2E_DIR/x11_tool.py"
+# Debian's interpreter when there is one: a version manager's shim in front of
+# it can take seconds to start on a busy machine, and the helpers poll.
+E2E_PYTHON=/usr/bin/python3
+[[ -x "$E2E_PYTHON" ]] || E2E_PYTHON=python3
+X11_TOOL="$E2E_PYTHON $E2E_DIR/x11_tool.py"
 XVFB_PID=""
 GAME_PID=""
 E2E_TMP=""
@@ -123,14 +127,21 @@ wait_exit() {
   GAME_PID=""
 }
 
-# screenshot NAME: the window's 640x480 client area as $ART/NAME.png; the raw
-# pixels stay in $E2E_TMP/NAME.ppm for checks.
-screenshot() {
-  local x y
-  x=$(xwininfo -id "$WID" | awk '/Absolute upper-left X/ {print $4}')
-  y=$(xwininfo -id "$WID" | awk '/Absolute upper-left Y/ {print $4}')
-  timeout 10 import -window root -crop "640x480+$x+$y" +repage -depth 8 "ppm:$E2E_TMP/$1.ppm" ||
+# grab NAME: the window's 640x480 client area as $E2E_TMP/NAME.ppm.
+GRAB_WID="" GRAB_AT=""
+grab() {
+  if [[ "$GRAB_WID" != "$WID" ]]; then
+    GRAB_AT=$(xwininfo -id "$WID" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+                                        END {print "+" x "+" y}')
+    GRAB_WID=$WID
+  fi
+  timeout 10 import -window root -crop "640x480$GRAB_AT" +repage -depth 8 "ppm:$E2E_TMP/$1.ppm" ||
     fail "screenshot failed"
+}
+
+# screenshot NAME: grab NAME, kept as $ART/NAME.png too.
+screenshot() {
+  grab "$1"
   $X11_TOOL ppm2png "$E2E_TMP/$1.ppm" "$ART/$1.png" || fail "could not save $ART/$1.png"
 }
 

@@ -10,11 +10,13 @@ use_scratch_copy() {
   BIN="$E2E_TMP/game/smudgeclash"
 }
 
-# open_game [ENV=VALUE...]: starts the game (silent unless told otherwise),
-# focuses its window and waits past the first six ticks, before which the
-# menu takes no key.
+# open_game [ENV=VALUE...]: starts the game (silent unless told otherwise)
+# with its tick log in $TICKS, focuses its window and waits past the first
+# six ticks, before which the menu takes no key.
 open_game() {
-  start_game SDL_AUDIODRIVER=dummy "$@"
+  TICKS="$E2E_TMP/ticks.log"
+  touch "$TICKS"
+  start_game SDL_AUDIODRIVER=dummy SMUDGECLASH_TICK_LOG="$TICKS" "$@"
   # The display may replace the first window while it starts: take the
   # window once the same one is found twice running.
   local seen="" i
@@ -26,52 +28,83 @@ open_game() {
   done
   timeout 5 xdotool windowfocus --sync "$WID" || fail "could not focus the window"
   wait_caption "Smudgeclash"
-  sleep 0.5
+  wait_ticks 7
 }
 
-# Holds a key long enough for a tick to see it (three ticks), short of the
-# menu's six-tick repeat and the keyboard's own repeat; then a pause that
-# lets the debounce run out.
-tap() {
-  xdotool keydown "$1"
-  sleep 0.1
-  xdotool keyup "$1"
-  sleep 0.3
-}
+ticks_so_far() { wc -l <"$TICKS"; }
 
-# step KEY BEFORE AFTER: taps KEY and takes screenshot AFTER, which must
-# differ from screenshot BEFORE. A tap that a busy machine let slip between
-# two ticks (pressed and released before the game looked) is tried again.
-step() {
-  local try
-  for try in 1 2 3; do
-    tap "$1"
-    shot "$3"
-    [[ "$(differing "$2" "$3")" != 0 ]] && return 0
+# wait_ticks N: waits until the game has begun N more ticks. Three ticks
+# after an input, the frame that shows its effect is on screen, however
+# fast or slow the machine runs the game.
+wait_ticks() {
+  local until=$(($(ticks_so_far) + $1)) deadline=$(($(now_ms) + 60000))
+  while (($(ticks_so_far) < until)); do
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while ticks were awaited"
+    (($(now_ms) < deadline)) || fail "the game ran fewer than $1 ticks in 60 s"
+    sleep 0.02
   done
-  fail "$1 changed nothing after $2"
 }
 
-# hold SECONDS KEY...: holds the keys together.
+# mark NAME: where the cursor mark stands in grab NAME: a menu item code
+# (0..4, 10, 11), "return" (credits, results) or "none" (a match).
+mark() { $X11_TOOL mark "$E2E_TMP/$1.ppm"; }
+
+# press KEY WANT NAME: presses KEY until the cursor mark stands at WANT, and
+# saves that screen as NAME. Each press holds the key for three ticks of the
+# game's own count, then the screen is read afresh: a press that the game
+# missed, or that moved the mark twice, is followed by another, so only the
+# state reached counts, never how many presses it took.
+press() {
+  local key=$1 want=$2 name=$3 at presses=0
+  grab "$name"
+  at=$(mark "$name")
+  while [[ "$at" != "$want" ]]; do
+    ((++presses <= 20)) || fail "$key: the mark stands at $at after 20 presses, not at $want"
+    $X11_TOOL tap "$key" "$TICKS" 3 || fail "$key could not be pressed"
+    wait_ticks 3
+    grab "$name"
+    at=$(mark "$name")
+  done
+  screenshot "$name"
+}
+
+# hold TICKS KEY...: holds the keys together for that many ticks.
 hold() {
-  local seconds=$1 k
+  local ticks=$1 k
   shift
   for k in "$@"; do xdotool keydown "$k"; done
-  sleep "$seconds"
+  wait_ticks "$ticks"
   for k in "$@"; do xdotool keyup "$k"; done
 }
 
-# Key presses as typing sends them: one key-down message each.
+# Key presses as typing sends them: one key-down message each; their effect
+# shows three ticks later.
 type_keys() {
   xdotool key --delay 80 "$@"
-  sleep 0.2
+  wait_ticks 3
 }
 
-# shot NAME: a screenshot a few ticks after the last input.
+# shot NAME: a screenshot three ticks after the last input.
 shot() {
-  sleep 0.2
+  wait_ticks 3
   screenshot "$1"
 }
+
+# shot_until CHECK NAME ARGS...: takes screenshot NAME until "CHECK ARGS..."
+# holds (30 s at most), for a change that the keyboard handler starts.
+shot_until() {
+  local check=$1 name=$2 deadline=$(($(now_ms) + 30000))
+  shift 2
+  while :; do
+    shot "$name"
+    "$check" "$@" && return 0
+    (($(now_ms) < deadline)) || fail "$name: $check $* does not hold within 30 s"
+  done
+}
+
+same() { [[ "$(differing "$@")" == 0 ]]; }
+different() { [[ "$(differing "$@")" =~ ^[1-9][0-9]*$ ]]; }
+at_mark() { [[ "$(mark "$1")" == "$2" ]]; }
 
 # differing NAME1 NAME2 [WxH+X+Y]: how many pixels differ between two
 # screenshots, inside the crop when given.

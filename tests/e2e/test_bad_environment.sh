@@ -41,10 +41,9 @@ run_case() {
   share=$($X11_TOOL greyshare "$E2E_TMP/bad_$CASE.ppm" 198 232 400)
   awk -v s="$share" 'BEGIN {exit !(s >= 0.05)}' || fail "$CASE: no floor on the menu (floor-grey share $share)"
   (($(colour_pixels "bad_$CASE" 000000 "300x200+40+165") > 200)) || fail "$CASE: no menu items"
-  sleep 2
-  kill -0 "$GAME_PID" 2>/dev/null || fail "$CASE: the game ended by itself"
-  type_keys Escape
-  wait_exit 5
+  wait_ticks 60  # fails if the game ends by itself
+  xdotool key Escape
+  wait_exit 10
   ((GAME_STATUS == 0)) || fail "$CASE: exit status $GAME_STATUS after Escape on the menu"
   expect_no_sanitizer_report
   cp "$E2E_TMP/game.err" "$ART/bad_$CASE.err"

@@ -19,7 +19,11 @@ echo "first frame $first_frame_ms ms after start" | tee "$ART/first_frame.txt"
 # Loose: a loaded machine may be slow; the measure is in the artifact.
 ((first_frame_ms < 2000)) || fail "first frame $first_frame_ms ms after start"
 
-sleep 0.5
+# Three ticks on, the first frame has surely been presented.
+until (($(wc -l <"$E2E_TMP/ticks.log") >= 3)); do
+  (($(now_ms) < deadline + 55000)) || fail "fewer than three ticks within a minute of start"
+  sleep 0.02
+done
 screenshot first_frame
 share=$($X11_TOOL greyshare "$E2E_TMP/first_frame.ppm" 198 232 400)
 echo "share of floor greys in rows 0..399: $share" | tee -a "$ART/first_frame.txt"

@@ -22,7 +22,7 @@ for f in applications/smudgeclash.desktop metainfo/io.github.smudgeclash.Smudgec
 done
 grep -qx "Exec=$prefix/smudgeclash" "$game/smudgeclash.desktop" || fail "the desktop entry does not start the installed game"
 grep -qx "Icon=smudgeclash" "$game/smudgeclash.desktop" || fail "the desktop entry names no icon"
-python3 - "$game/io.github.smudgeclash.Smudgeclash.metainfo.xml" <<'PY' || fail "the metainfo is not well-formed XML"
+"$E2E_PYTHON" - "$game/io.github.smudgeclash.Smudgeclash.metainfo.xml" <<'PY' || fail "the metainfo is not well-formed XML"
 import sys, xml.dom.minidom
 xml.dom.minidom.parse(sys.argv[1])
 PY

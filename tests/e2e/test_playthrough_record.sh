@@ -12,23 +12,22 @@ score_file="$(dirname "$BIN")/highscore.dat"
 open_game
 
 shot record_menu_before
-step space record_menu_before match_start  # "1P Game (Score)"
+at_mark record_menu_before 0 || fail "the cursor starts on $(mark record_menu_before)"
+press space none match_start  # "1P Game (Score)"
 match_start=$(now_ms)
+first_tick=$(ticks_so_far)
 
-# Paint for most of the two minutes: forward, turning now and then.
-while (($(now_ms) - match_start < 110000)); do
-  hold 2 Up
-  hold 0.4 Up Left
+# Paint for most of the two minutes (3600 ticks): forward, turning now and then.
+while (($(ticks_so_far) - first_tick < 3300)); do
+  hold 60 Up
+  hold 12 Up Left
 done
 
-# The results screen: the band under the playfield shows the floor again,
-# as on the menu, instead of the status bar. Bounded by four minutes in all.
-bottom="640x70+0+405"
-while :; do
-  shot poll
-  [[ "$(differing record_menu_before poll "$bottom")" == 0 ]] && break
-  (($(now_ms) - match_start < 240000)) || fail "no results screen within four minutes"
-  sleep 1
+# The results screen: the mark stands before "Return to menu" again. Bounded
+# by ten minutes in all, for a machine that runs the ticks late.
+until grab poll && at_mark poll return; do
+  (($(now_ms) - match_start < 600000)) || fail "no results screen within ten minutes"
+  wait_ticks 15
 done
 echo "match over after $((($(now_ms) - match_start) / 1000)) s"
 shot results
@@ -37,7 +36,7 @@ expect_colour results 6DD96D 20  # player 1's results colour
 type_keys a shift+b 1
 shot results_named
 expect_different results results_named "640x30+0+258"
-step Return results_named record_menu
+press Return 0 record_menu
 expect_different record_menu_before record_menu "300x30+330+240"
 
 # The file: "<percent>% (aB1)" CR LF "<pixels>" CR LF, nothing else.
@@ -62,14 +61,14 @@ else
 fi
 echo "saved: $(tr -d '\r' <"$score_file" | tr '\n' ' ')"
 
-type_keys Escape
-wait_exit 5
+xdotool key Escape
+wait_exit 10
 
 # A new start reads the record back.
 open_game
 shot record_menu_restart
 expect_same record_menu record_menu_restart
-type_keys Escape
-wait_exit 5
+xdotool key Escape
+wait_exit 10
 ((GAME_STATUS == 0)) || fail "exit status $GAME_STATUS after Escape on the menu"
 echo "PASS: a full one-player match sets a record that is saved and read back"

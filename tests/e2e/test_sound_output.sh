@@ -3,23 +3,23 @@
 # output is silent on the menu until a cursor move plays the click.
 set -uo pipefail
 source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/playthrough_lib.sh"
 e2e_start "$@"
 
 raw="$E2E_TMP/sound.raw"
-start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw"
-wait_focused_window
-sleep 0.5
+open_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw"
 before=$(stat -c %s "$raw" 2>/dev/null || echo 0)
 ((before > 0)) || fail "nothing written by the audio device: $(cat "$E2E_TMP/game.err")"
 
-xdotool keydown Down
-sleep 0.15
-xdotool keyup Down
-sleep 0.7
+press Down 1 sound_menu_2p
+# The click lasts well under a second: wait for about a second more of
+# output (the device writes in real time), 30 s at most.
+grown=$(($(stat -c %s "$raw") + 88200)) deadline=$(($(now_ms) + 30000))
+while (($(stat -c %s "$raw") < grown && $(now_ms) < deadline)); do sleep 0.1; done
 $X11_TOOL close "$WID"
-wait_exit 5
+wait_exit 10
 
-python3 - "$raw" "$before" <<'PY' || fail "no click in the sound output"
+"$E2E_PYTHON" - "$raw" "$before" <<'PY' || fail "no click in the sound output"
 import struct, sys
 data = open(sys.argv[1], "rb").read()
 before = int(sys.argv[2]) // 2 * 2

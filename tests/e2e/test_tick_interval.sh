@@ -11,7 +11,7 @@ sleep 10
 $X11_TOOL close "$WID"
 wait_exit 5
 
-python3 - "$E2E_TMP/ticks.log" "$ART/tick_interval.txt" <<'PY' || fail "tick interval out of bounds"
+"$E2E_PYTHON" - "$E2E_TMP/ticks.log" "$ART/tick_interval.txt" <<'PY' || fail "tick interval out of bounds"
 import sys
 times = [float(line) for line in open(sys.argv[1]) if line.strip()]
 gaps = sorted(b - a for a, b in zip(times, times[1:]))

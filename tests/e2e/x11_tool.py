@@ -5,6 +5,12 @@
                                  close button does (WM_DELETE_WINDOW)
   x11_tool.py ppm2png IN OUT     convert a binary PPM screenshot to PNG
   x11_tool.py pixel IN X Y       print the pixel at (X, Y) of a PPM as "R G B"
+  x11_tool.py tap KEY TICKLOG N  hold KEY (a keysym name) down through XTEST
+                                 until the game's tick log shows N more
+                                 ticks, then let it go
+  x11_tool.py mark IN            print where the cursor mark stands on a PPM of
+                                 the window: a menu item code (0..4, 10, 11),
+                                 "return" (credits, results) or "none"
   x11_tool.py greyshare IN LO HI ROWS
                                  print the share of pixels in the top ROWS rows
                                  whose R = G = B lie in LO..HI
@@ -12,6 +18,7 @@
 import ctypes
 import struct
 import sys
+import time
 import zlib
 
 
@@ -48,6 +55,45 @@ def close_window(wid):
     x11.XCloseDisplay(display)
 
 
+def tap(key, tick_log, ticks):
+    """Held from before one tick's input update to after another's: the
+    release follows the N-th tick start within milliseconds, so a menu that
+    repeats a held key every sixth tick sees one press (N <= 3)."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    xtst = ctypes.CDLL("libXtst.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XStringToKeysym.restype = ctypes.c_ulong
+    x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+    x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+    x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+
+    display = x11.XOpenDisplay(None)
+    if not display:
+        sys.exit("cannot open the display")
+    keycode = x11.XKeysymToKeycode(display, x11.XStringToKeysym(key.encode()))
+    if not keycode:
+        sys.exit("no key for " + key)
+    seen = 0
+    deadline = time.monotonic() + 60
+    with open(tick_log, "rb") as log:
+        log.seek(0, 2)  # count only the ticks that start from now on
+        # XSync: the server has taken the press before the first tick is counted.
+        xtst.XTestFakeKeyEvent(display, keycode, 1, 0)
+        x11.XSync(display, 0)
+        while seen < ticks and time.monotonic() < deadline:
+            seen += log.read().count(b"\n")
+            time.sleep(0.002)
+    xtst.XTestFakeKeyEvent(display, keycode, 0, 0)
+    x11.XSync(display, 0)
+    x11.XCloseDisplay(display)
+    if seen < ticks:
+        sys.exit("the game ran %d of %d ticks in 60 s" % (seen, ticks))
+
+
 def read_ppm(path):
     data = open(path, "rb").read()
     fields, pos = [], 0
@@ -79,6 +125,23 @@ def write_png(path, width, height, rgb):
     open(path, "wb").write(png)
 
 
+# Where the cursor mark can stand: the right end of its box (4 px before the
+# item text) and the item's top. The backdrop has no dark pixel in any box.
+MARK_PLACES = [("0", 46, 170), ("1", 46, 200), ("2", 46, 230), ("3", 46, 260), ("4", 46, 320),
+               ("10", 326, 170), ("11", 326, 290), ("return", 326, 320)]
+
+
+def mark(path):
+    width, _, rgb = read_ppm(path)
+    found = []
+    for name, right, top in MARK_PLACES:
+        dark = sum(1 for y in range(top, top + 30) for x in range(right - 16, right)
+                   if max(rgb[(y * width + x) * 3:(y * width + x) * 3 + 3]) < 96)
+        if dark:
+            found.append(name)
+    return found[0] if len(found) == 1 else ("none" if not found else "many")
+
+
 def main(args):
     if args[0] == "close":
         close_window(int(args[1], 0))
@@ -88,6 +151,10 @@ def main(args):
         width, _, rgb = read_ppm(args[1])
         at = (int(args[3]) * width + int(args[2])) * 3
         print(rgb[at], rgb[at + 1], rgb[at + 2])
+    elif args[0] == "tap":
+        tap(args[1], args[2], int(args[3]))
+    elif args[0] == "mark":
+        print(mark(args[1]))
     elif args[0] == "greyshare":
         width, height, rgb = read_ppm(args[1])
         lo, hi, rows = int(args[2]), int(args[3]), min(int(args[4]), height)
