@@ -54,6 +54,7 @@ inline void UseMarkerCatalogue(TMainForm& form) {
     for (int n = 0; n < SoundCount; ++n) form.DXWaveList.Items.push_back({"", Wave{44100, {0, 0}}, {}});
   }
   form.PaintFloor();
+  form.DXDraw.FrameSurface.Invalidate();  // the pictures it may show were replaced
 }
 
 // Keys that hold each player's forward, turn-left and turn-right states.
@@ -75,7 +76,7 @@ struct MatchGame : HeadlessGame {
   TMainForm& F() { return *Form; }
   TPlayer& P(int n) { return *Game().Players[n - 1]; }
   Surface& Canvas() { return Form->DXPaintBox; }
-  Surface& Frame() { return Form->DXDraw.FrameSurface; }
+  ComposedFrame& Frame() { return Form->DXDraw.FrameSurface; }
   std::vector<int>& Sounds() { return Form->DXWaveList.StartedLog; }
   int SoundCountOf(int index) { return int(std::count(Sounds().begin(), Sounds().end(), index)); }
 

@@ -12,43 +12,10 @@
 #include "assets/catalogue.h"
 #include "headless_game.h"
 #include "match/match.h"
+#include "replay_pilot.h"
 #include "shell/input_bindings.h"
 
 namespace {
-
-struct PlayerKeys { int Forward, Left, Right; };
-constexpr PlayerKeys kKeys[5] = {
-    {0, 0, 0}, {VK_UP, VK_LEFT, VK_RIGHT}, {'A', 'Q', 'Z'}, {VK_ADD, VK_RETURN, VK_SUBTRACT},
-    {'U', 'H', 'K'}};
-
-// The pilot: what keys player n holds in the tick that begins with `frame`,
-// decided from what the previous ticks left on the floor, the way a player
-// watching the screen would. Everyone chases a power-up while one lies on
-// the floor; otherwise each weaves its own pattern and turns away from the
-// walls. Some players pause now and then, so not everyone is always moving.
-struct Decision { bool Forward, Left, Right; };
-
-Decision Pilot(const TGameState& game, int n, int frame) {
-  const TPlayer& p = *game.Players[n - 1];
-  const double cx = p.X + 14, cy = p.Y + 35;
-  double target = 0;
-  bool steer = false;
-  if (game.CurrentPowerUp) {
-    const TPowerUp& pu = *game.CurrentPowerUp;
-    target = std::atan2(pu.Y + pu.Height / 2.0 - cy, pu.X + pu.Width / 2.0 - cx);
-    steer = true;
-  } else if (cx < 40 || cx > 600 || cy < 30 || cy > 360) {
-    target = std::atan2(200 - cy, 320 - cx);
-    steer = true;
-  }
-  if (steer) {
-    double diff = std::remainder(target - p.Angle, 2 * std::numbers::pi);
-    return {true, diff < -0.1, diff > 0.1};
-  }
-  const int phase = (frame / (37 + 11 * n) + n) % 5;
-  const bool pause = n % 2 == 0 && (frame / 200 + n) % 7 == 0;
-  return {!pause, phase == 1, phase == 3 || phase == 4};
-}
 
 struct ReplayResult {
   std::array<std::int32_t, 4> Counts{};
@@ -73,12 +40,7 @@ ReplayResult Replay(int players, std::uint64_t seed) {
   while (form.Game.CurrentScreen == ssMatch) {
     if (form.Game.FrameCount < form.Game.MatchSeconds * 30) {
       ++r.MatchTicks;
-      for (int n = 1; n <= players; ++n) {
-        const Decision d = Pilot(form.Game, n, form.Game.FrameCount);
-        d.Forward ? g.Keys.Press(kKeys[n].Forward) : g.Keys.Release(kKeys[n].Forward);
-        d.Left ? g.Keys.Press(kKeys[n].Left) : g.Keys.Release(kKeys[n].Left);
-        d.Right ? g.Keys.Press(kKeys[n].Right) : g.Keys.Release(kKeys[n].Right);
-      }
+      PilotKeys(g, players);
     }
     g.Tick();
   }

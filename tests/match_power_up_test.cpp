@@ -77,7 +77,7 @@ TEST(PowerUp, PickupGoesToTheLowestNumberedOverlappingPlayer) {
     g.Place(2, c.P2X, 100);
     g.Place(3, c.P3X, 100);
     PutPowerUp(g, pkSpeed, c.IconX, 120);
-    g.Frame().Fill(marker::Floor);
+    g.Frame().CopyFrom(g.Canvas());  // the clean floor, as a tick starts
     PickupPass(g.F());
     // Drawn in the tick it is taken as well.
     EXPECT_EQ(g.Frame().Pixel(c.IconX + 42, 160), marker::Icon(pkSpeed));

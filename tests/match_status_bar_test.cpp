@@ -104,7 +104,7 @@ TEST(StatusBar, TextsOfTheThirdColumn) {
     if (probe.TextWidth("Time:") == 0) GTEST_SKIP() << "no text renderer";
     g.Game().HighScoreText = c.HighScore;
     g.Tick();
-    EXPECT_EQ(DifferingStatusPixels(g.Frame(), ExpectedStatusBar(g.F(), c.Clock, c.PowerUp, c.Line1, c.Line2)), 0);
+    EXPECT_EQ(DifferingStatusPixels(g.Frame().Composed(), ExpectedStatusBar(g.F(), c.Clock, c.PowerUp, c.Line1, c.Line2)), 0);
   }
 }
 

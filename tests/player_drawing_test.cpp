@@ -8,7 +8,7 @@ constexpr double kPi = std::numbers::pi;
 
 struct DrawFixture : MatchGame {
   DrawFixture() {
-    Frame().Fill(marker::Floor);
+    Frame().CopyFrom(Canvas());  // the clean floor, as a tick starts
   }
 };
 

@@ -5,7 +5,7 @@
 #include "shell/main_form.h"
 
 void TPlayer::Draw() {
-  Surface& frame = Form_.DXDraw.FrameSurface;
+  ComposedFrame& frame = Form_.DXDraw.FrameSurface;
   const int sx = RoundHalfEven(X);
   const int sy = RoundHalfEven(Y);
 

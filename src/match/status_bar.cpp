@@ -25,7 +25,7 @@ TStatusClocks StatusClocks(const TGameState& game) {
 
 void StatusBarStep(TMainForm& form) {
   const TGameState& game = form.Game;
-  Surface& frame = form.DXDraw.FrameSurface;
+  ComposedFrame& frame = form.DXDraw.FrameSurface;
 
   form.ImageList.Draw(frame, 0, 400, imgBG2);
 

@@ -31,6 +31,7 @@ bool TDXDraw::CanDraw() { return Initialized_ && !Initializing_ && Video_.Displa
 
 void TDXDraw::Flip() {
   if (!Initialized_) return;
-  Video_.Present(FrameSurface);
+  const std::vector<RowSpan> changed = FrameSurface.TakeChangedRows();
+  Video_.Present(FrameSurface.Composed(), changed);
   ++FlipCount_;
 }

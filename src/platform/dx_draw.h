@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/color.h"
+#include "platform/composed_frame.h"
 #include "platform/font_cache.h"
 #include "platform/surface.h"
 #include "platform/text_canvas.h"
@@ -37,10 +38,11 @@ class TDXDraw {
 
   // True when initialised and the surfaces are usable.
   bool CanDraw();
-  // Presents the frame surface in the window.
+  // Composes the frame surface and presents it in the window, with the rows
+  // that changed since the last flip.
   void Flip();
 
-  Surface FrameSurface{SurfaceWidth, SurfaceHeight};
+  ComposedFrame FrameSurface{SurfaceWidth, SurfaceHeight};
   TextCanvas& Canvas() { return Canvas_; }
 
   int FlipCount() const { return FlipCount_; }

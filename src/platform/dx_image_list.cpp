@@ -12,11 +12,25 @@ int TDXImageList::Height(int index) const {
   return item.PatternHeight > 0 ? item.PatternHeight : item.Picture_.Height;
 }
 
+const TPictureCollectionItem* TDXImageList::Drawable(int index, int pattern) const {
+  if (!SetUp || pattern != 0 || index < 0 || index >= Count()) return nullptr;
+  return &Items[index];
+}
+
 void TDXImageList::Draw(Surface& dest, int x, int y, int index, int pattern) const {
-  if (!SetUp || pattern != 0 || index < 0 || index >= Count()) return;
-  const auto& item = Items[index];
-  if (item.Transparent)
-    dest.DrawKeyed(item.Picture_, x, y, item.TransparentColor);
+  const TPictureCollectionItem* item = Drawable(index, pattern);
+  if (!item) return;
+  if (item->Transparent)
+    dest.DrawKeyed(item->Picture_, x, y, item->TransparentColor);
   else
-    dest.Draw(item.Picture_, x, y);
+    dest.Draw(item->Picture_, x, y);
+}
+
+void TDXImageList::Draw(ComposedFrame& dest, int x, int y, int index, int pattern) const {
+  const TPictureCollectionItem* item = Drawable(index, pattern);
+  if (!item) return;
+  if (item->Transparent)
+    dest.DrawKeyed(item->Picture_, x, y, item->TransparentColor);
+  else
+    dest.Draw(item->Picture_, x, y);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/composed_frame.h"
 #include "platform/picture.h"
 #include "platform/surface.h"
 
@@ -34,4 +35,8 @@ class TDXImageList {
   // Draws item `index` with its top-left corner at (x, y), clipped to the
   // surface; pattern 0 is the whole picture and any other draws nothing.
   void Draw(Surface& dest, int x, int y, int index, int pattern = 0) const;
+  void Draw(ComposedFrame& dest, int x, int y, int index, int pattern = 0) const;
+
+ private:
+  const TPictureCollectionItem* Drawable(int index, int pattern) const;
 };

@@ -10,16 +10,16 @@ constexpr std::size_t kMasksPerGeneration = 512;
 
 }  // namespace
 
-const TextMask& FontCache::Render(const std::string& face, int points, std::string_view text) {
+std::shared_ptr<const TextMask> FontCache::Mask(const std::string& face, int points, std::string_view text) {
   MaskKey key{face, points, std::string(text)};
   if (auto it = Current_.find(key); it != Current_.end()) return it->second;
   if (auto it = Previous_.find(key); it != Previous_.end()) {
-    TextMask mask = std::move(it->second);
+    MaskPtr mask = std::move(it->second);
     Previous_.erase(it);
     return Current_.emplace(std::move(key), std::move(mask)).first->second;
   }
   if (Current_.size() >= kMasksPerGeneration) Previous_ = std::exchange(Current_, {});
-  TextMask mask = Rasterizer_.Rasterize(face, points, text);
+  auto mask = std::make_shared<const TextMask>(Rasterizer_.Rasterize(face, points, text));
   return Current_.emplace(std::move(key), std::move(mask)).first->second;
 }
 

@@ -2,6 +2,7 @@
 // Rendered texts kept as coverage masks: the game draws the same texts every
 // tick, and asks for their widths as often.
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -15,13 +16,19 @@ class FontCache {
   FontCache& operator=(const FontCache&) = delete;
 
   // The rendered mask of a Windows-1252 text (see TextRasterizer::Rasterize).
-  const TextMask& Render(const std::string& face, int points, std::string_view text);
+  const TextMask& Render(const std::string& face, int points, std::string_view text) {
+    return *Mask(face, points, text);
+  }
+  // The same mask, shared: it stays valid for as long as it is held, even
+  // after the cache has dropped it.
+  std::shared_ptr<const TextMask> Mask(const std::string& face, int points, std::string_view text);
   int Width(const std::string& face, int points, std::string_view text);
 
  private:
   using MaskKey = std::tuple<std::string, int, std::string>;
+  using MaskPtr = std::shared_ptr<const TextMask>;
 
   TextRasterizer& Rasterizer_;
-  std::map<MaskKey, TextMask> Current_;   // recently drawn texts
-  std::map<MaskKey, TextMask> Previous_;  // the generation before; dropped when Current_ fills
+  std::map<MaskKey, MaskPtr> Current_;   // recently drawn texts
+  std::map<MaskKey, MaskPtr> Previous_;  // the generation before; dropped when Current_ fills
 };

@@ -5,12 +5,13 @@
 #include <cstring>
 
 Surface::Surface(int width, int height)
-    : Width_(width), Height_(height), Pixels_(std::size_t(width) * height, 0) {}
+    : Width_(width), Height_(height), Pixels_(std::size_t(width) * height, 0), Changed_(std::size_t(height), true) {}
 
 void Surface::SetSize(int width, int height) {
   Width_ = width < 0 ? 0 : width;
   Height_ = height < 0 ? 0 : height;
   Pixels_.assign(std::size_t(Width_) * Height_, 0);
+  Changed_.assign(std::size_t(Height_), true);
 }
 
 TColor Surface::Pixel(int x, int y) const {
@@ -20,12 +21,16 @@ TColor Surface::Pixel(int x, int y) const {
 
 void Surface::SetPixel(int x, int y, TColor c) {
   if (x < 0 || y < 0 || x >= Width_ || y >= Height_) return;
-  Pixels_[std::size_t(y) * Width_ + x] = ColorBits(c);
+  TColor& p = Pixels_[std::size_t(y) * Width_ + x];
+  if (p == ColorBits(c)) return;
+  p = ColorBits(c);
+  Changed_[std::size_t(y)] = true;
 }
 
 void Surface::CopyFrom(const Surface& source) {
   if (source.Width_ == Width_ && source.Height_ == Height_) {
     std::memcpy(Pixels_.data(), source.Pixels_.data(), Pixels_.size() * sizeof(TColor));
+    Changed_.assign(Changed_.size(), true);
     return;
   }
   // Different sizes: copy the common top-left area.
@@ -34,7 +39,10 @@ void Surface::CopyFrom(const Surface& source) {
   for (int y = 0; y < h; ++y) std::memcpy(Row(y), source.Row(y), std::size_t(w) * sizeof(TColor));
 }
 
-void Surface::Fill(TColor c) { std::fill(Pixels_.begin(), Pixels_.end(), ColorBits(c)); }
+void Surface::Fill(TColor c) {
+  std::fill(Pixels_.begin(), Pixels_.end(), ColorBits(c));
+  Changed_.assign(Changed_.size(), true);
+}
 
 namespace {
 
@@ -45,35 +53,46 @@ struct Clip {
   bool Empty() const { return W <= 0 || H <= 0; }
 };
 
-Clip ClipTo(int surfaceW, int surfaceH, int w, int h, int x, int y) {
+Clip ClipTo(int surfaceW, int surfaceH, int w, int h, int x, int y, RowSpan rows) {
+  const int top = std::max(rows.Top, 0);
+  const int bottom = std::min(rows.Bottom, surfaceH);
   Clip c{0, 0, x, y, w, h};
   if (c.DstX < 0) { c.SrcX = -c.DstX; c.W += c.DstX; c.DstX = 0; }
-  if (c.DstY < 0) { c.SrcY = -c.DstY; c.H += c.DstY; c.DstY = 0; }
+  if (c.DstY < top) { c.SrcY = top - c.DstY; c.H -= top - c.DstY; c.DstY = top; }
   if (c.DstX + c.W > surfaceW) c.W = surfaceW - c.DstX;
-  if (c.DstY + c.H > surfaceH) c.H = surfaceH - c.DstY;
+  if (c.DstY + c.H > bottom) c.H = bottom - c.DstY;
   return c;
 }
 
 }  // namespace
 
-void Surface::Draw(const Picture& picture, int x, int y) {
-  const Clip c = ClipTo(Width_, Height_, picture.Width, picture.Height, x, y);
+void Surface::Draw(const Picture& picture, int x, int y, RowSpan rows) {
+  const Clip c = ClipTo(Width_, Height_, picture.Width, picture.Height, x, y, rows);
   if (c.Empty()) return;
+  const std::size_t bytes = std::size_t(c.W) * sizeof(TColor);
   for (int row = 0; row < c.H; ++row) {
     const TColor* src = &picture.Pixels[std::size_t(c.SrcY + row) * picture.Width + c.SrcX];
-    std::memcpy(Row(c.DstY + row) + c.DstX, src, std::size_t(c.W) * sizeof(TColor));
+    const std::size_t at = std::size_t(c.DstY + row) * Width_ + c.DstX;
+    if (std::memcmp(&Pixels_[at], src, bytes) == 0) continue;
+    std::memcpy(&Pixels_[at], src, bytes);
+    Changed_[std::size_t(c.DstY + row)] = true;
   }
 }
 
-void Surface::DrawKeyed(const Picture& picture, int x, int y, TColor key) {
-  const Clip c = ClipTo(Width_, Height_, picture.Width, picture.Height, x, y);
+void Surface::DrawKeyed(const Picture& picture, int x, int y, TColor key, RowSpan rows) {
+  const Clip c = ClipTo(Width_, Height_, picture.Width, picture.Height, x, y, rows);
   if (c.Empty()) return;
   key = ColorBits(key);
   for (int row = 0; row < c.H; ++row) {
     const TColor* src = &picture.Pixels[std::size_t(c.SrcY + row) * picture.Width + c.SrcX];
-    TColor* dst = Row(c.DstY + row) + c.DstX;
+    TColor* dst = &Pixels_[std::size_t(c.DstY + row) * Width_ + c.DstX];
+    bool changed = false;
     for (int i = 0; i < c.W; ++i)
-      if (src[i] != key) dst[i] = src[i];
+      if (src[i] != key && dst[i] != src[i]) {
+        dst[i] = src[i];
+        changed = true;
+      }
+    if (changed) Changed_[std::size_t(c.DstY + row)] = true;
   }
 }
 
@@ -133,9 +152,13 @@ void Surface::FillEllipse(int x1, int y1, int x2, int y2) {
     if (lo > hi) continue;
     int cl = std::max(lo, 0), ch = std::min(hi, Width_ - 1);
     if (cl > ch) continue;
-    TColor* row = Row(py);
-    std::fill(row + cl, row + ch + 1, fill);
+    TColor* row = &Pixels_[std::size_t(py) * Width_];
+    if (std::any_of(row + cl, row + ch + 1, [fill](TColor p) { return p != fill; })) {
+      std::fill(row + cl, row + ch + 1, fill);
+      Changed_[std::size_t(py)] = true;
+    }
     if (PenClear) continue;
+    Changed_[std::size_t(py)] = true;  // the outline may differ from the fill
     // A solid pen: a one-pixel black outline where a pixel of the ellipse
     // has a 4-neighbour outside it.
     int ulo, uhi, dlo, dhi;

@@ -5,6 +5,7 @@
 
 #include "platform/color.h"
 #include "platform/picture.h"
+#include "platform/row_span.h"
 
 class Surface {
  public:
@@ -19,7 +20,11 @@ class Surface {
   // Reads a pixel as a colour value; positions outside the surface read 0.
   TColor Pixel(int x, int y) const;
   void SetPixel(int x, int y, TColor c);
-  TColor* Row(int y) { return Pixels_.data() + std::size_t(y) * Width_; }
+  // A writable row counts as changed.
+  TColor* Row(int y) {
+    Changed_[std::size_t(y)] = true;
+    return Pixels_.data() + std::size_t(y) * Width_;
+  }
   const TColor* Row(int y) const { return Pixels_.data() + std::size_t(y) * Width_; }
   const TColor* Data() const { return Pixels_.data(); }
 
@@ -30,8 +35,9 @@ class Surface {
   // Draws the picture with its top-left corner at (x, y), clipped at every
   // edge (negative positions included). With a key, source pixels whose red,
   // green and blue equal the key's are skipped.
-  void Draw(const Picture& picture, int x, int y);
-  void DrawKeyed(const Picture& picture, int x, int y, TColor key);
+  // Only the rows in `rows` are drawn.
+  void Draw(const Picture& picture, int x, int y, RowSpan rows = AllRows);
+  void DrawKeyed(const Picture& picture, int x, int y, TColor key, RowSpan rows = AllRows);
 
   // The canvas brush and pen, as the paint canvas uses them.
   TColor BrushColor = clWhite;
@@ -43,8 +49,15 @@ class Surface {
   // inside the box. A pixel is inside when its centre is.
   void FillEllipse(int x1, int y1, int x2, int y2);
 
+  // Whether a call changed a pixel of row y since ForgetChanges. Drawing a
+  // pixel over its own value changes nothing, so a brush standing still
+  // changes no row. SetSize, Fill and CopyFrom count every row they write.
+  bool RowChanged(int y) const { return Changed_[std::size_t(y)]; }
+  void ForgetChanges() { Changed_.assign(Changed_.size(), false); }
+
  private:
   int Width_;
   int Height_;
   std::vector<TColor> Pixels_;
+  std::vector<bool> Changed_;
 };

@@ -10,11 +10,14 @@
 #include "platform/color.h"
 #include "platform/surface.h"
 
+class ComposedFrame;
 class FontCache;
 
 class TextCanvas {
  public:
-  TextCanvas(Surface& target, FontCache& fonts) : Target_(target), Fonts_(fonts) {}
+  // Draws straight onto a surface, or records onto the frame.
+  TextCanvas(Surface& target, FontCache& fonts) : Surface_(&target), Fonts_(fonts) {}
+  TextCanvas(ComposedFrame& target, FontCache& fonts) : Frame_(&target), Fonts_(fonts) {}
 
   // Drawing pictures onto the surface is not allowed while the canvas is held.
   void Acquire() { Held_ = true; }
@@ -35,7 +38,10 @@ class TextCanvas {
   // The leading part of a text drawn at x that can reach the surface.
   std::string_view VisiblePart(int x, std::string_view text);
 
-  Surface& Target_;
+  int TargetWidth() const;
+
+  Surface* Surface_ = nullptr;
+  ComposedFrame* Frame_ = nullptr;
   FontCache& Fonts_;
   bool Held_ = false;
 };

@@ -1,9 +1,11 @@
 #pragma once
 // The window and what shows the frame in it. The SDL form drives a real
 // window; the headless form keeps the last presented frame for tests.
+#include <span>
 #include <string>
 
 #include "platform/picture.h"
+#include "platform/row_span.h"
 #include "platform/surface.h"
 
 class VideoDevice {
@@ -20,9 +22,12 @@ class VideoDevice {
   virtual void CloseWindow() = 0;
   // True while frames can be presented (the display is up and not lost).
   virtual bool DisplayUsable() = 0;
-  // Shows the frame in the window, after the vertical blank where the driver
-  // offers that. Never used to pace the game.
-  virtual void Present(const Surface& frame) = 0;
+  // Shows the frame in the window. `changed` lists, in order, the only rows
+  // that differ from the frame presented before (none when nothing changed);
+  // a device sends just those, unless it lost what the window showed
+  // (exposed, a new surface), when it sends the whole frame. Never used to
+  // pace the game.
+  virtual void Present(const Surface& frame, std::span<const RowSpan> changed) = 0;
   virtual void SetCaption(const std::string& text) = 0;
   virtual void SetIcon(const Picture& icon) = 0;
   // A message box over the window (and the same text on stderr).

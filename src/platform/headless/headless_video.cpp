@@ -1,5 +1,7 @@
 #include "platform/headless/headless_video.h"
 
+#include <cstring>
+
 bool HeadlessVideo::OpenWindow(int, int, std::string&) {
   WindowOpen = true;
   return true;
@@ -14,9 +16,22 @@ bool HeadlessVideo::InitDisplay(std::string& error) {
   return true;
 }
 
-void HeadlessVideo::Present(const Surface& frame) {
+void HeadlessVideo::Present(const Surface& frame, std::span<const RowSpan> changed) {
   ++Presents;
-  if (KeepFrames) LastFrame.CopyFrom(frame);
+  LastChangedRows = 0;
+  for (const RowSpan& rows : changed) LastChangedRows += rows.Bottom - rows.Top;
+  if (!KeepFrames) {
+    Kept_ = false;
+    return;
+  }
+  if (!Kept_ || LastFrame.Width() != frame.Width() || LastFrame.Height() != frame.Height()) {
+    LastFrame.CopyFrom(frame);  // the first kept frame is whole, like a newly shown window
+    Kept_ = true;
+    return;
+  }
+  for (const RowSpan& rows : changed)
+    for (int y = rows.Top; y < rows.Bottom; ++y)
+      std::memcpy(LastFrame.Row(y), frame.Row(y), std::size_t(frame.Width()) * sizeof(TColor));
 }
 
 void HeadlessVideo::ShowError(const std::string&, const std::string& text) { Errors.push_back(text); }

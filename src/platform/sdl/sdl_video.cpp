@@ -79,8 +79,9 @@ void WriteRow(const std::uint32_t* src, std::uint32_t* dst, int n, bool swapRedB
 
 }  // namespace
 
-void SdlVideo::Present(const Surface& frame) {
+void SdlVideo::Present(const Surface& frame, std::span<const RowSpan> changed) {
   if (!DisplayUp_ || !Window_) return;
+  if (!Full_ && changed.empty()) return;  // nothing to send: the window keeps its frame
   SDL_Surface* target = SDL_GetWindowSurface(Window_);
   if (!target || target->format->BytesPerPixel != 4) return;
   if (target != LastSurface_) {
@@ -92,39 +93,30 @@ void SdlVideo::Present(const Surface& frame) {
   const Uint32 format = target->format->format;
   const bool direct = format == SDL_PIXELFORMAT_XBGR8888 || format == SDL_PIXELFORMAT_ABGR8888;
   const bool swapped = format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888;
+  const RowSpan whole{0, h};
+  if (Full_) changed = std::span<const RowSpan>(&whole, 1);
 
-  if (Shown_.size() != std::size_t(w) * std::size_t(h)) {
-    Shown_.assign(std::size_t(w) * std::size_t(h), 0);
-    Full_ = true;
-  }
   if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
   std::vector<SDL_Rect> bands;
-  if (!direct && !swapped) {
-    // Some other 32-bit layout: let SDL convert the whole frame.
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_XBGR8888, frame.Data(), frame.Width() * 4, format, target->pixels,
-                      target->pitch);
-    Full_ = true;
-  } else {
-    // Rows whose pixels changed, gathered into bands; gaps of a few rows are
-    // sent along rather than splitting the update into many small ones.
-    constexpr int kGap = 8;
-    int bandTop = -1, lastChanged = -1;
-    for (int y = 0; y < h; ++y) {
-      // The window's memory is shared with the X server and slow to read:
-      // compare against our own copy of what was sent.
-      std::uint32_t* shown = &Shown_[std::size_t(y) * std::size_t(w)];
-      if (!Full_ && std::memcmp(shown, frame.Row(y), std::size_t(w) * 4) == 0) continue;
-      std::memcpy(shown, frame.Row(y), std::size_t(w) * 4);
-      auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);
-      WriteRow(frame.Row(y), dst, w, swapped);
-      if (bandTop >= 0 && y - lastChanged > kGap) {
-        bands.push_back({0, bandTop, w, lastChanged + 1 - bandTop});
-        bandTop = -1;
-      }
-      if (bandTop < 0) bandTop = y;
-      lastChanged = y;
+  for (const RowSpan& rows : changed) {
+    const int top = std::max(rows.Top, 0), bottom = std::min(rows.Bottom, h);
+    if (top >= bottom) continue;
+    auto* dst = static_cast<Uint8*>(target->pixels) + std::size_t(top) * target->pitch;
+    if (direct || swapped) {
+      for (int y = top; y < bottom; ++y, dst += target->pitch)
+        WriteRow(frame.Row(y), reinterpret_cast<std::uint32_t*>(dst), w, swapped);
+    } else {
+      // Some other 32-bit layout: let SDL convert the rows.
+      SDL_ConvertPixels(w, bottom - top, SDL_PIXELFORMAT_XBGR8888, frame.Row(top), frame.Width() * 4, format, dst,
+                        target->pitch);
     }
-    if (bandTop >= 0) bands.push_back({0, bandTop, w, lastChanged + 1 - bandTop});
+    // Bands a few rows apart go as one: fewer, larger updates cost the X
+    // server less than many small ones.
+    constexpr int kGap = 8;
+    if (!bands.empty() && top - (bands.back().y + bands.back().h) <= kGap)
+      bands.back().h = bottom - bands.back().y;
+    else
+      bands.push_back({0, top, w, bottom - top});
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
 

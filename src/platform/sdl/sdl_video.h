@@ -1,9 +1,7 @@
 #pragma once
 // The game's window on SDL: a fixed 640x480 client area whose framebuffer
-// the frame surface is written into at each flip.
-#include <cstdint>
+// the changed rows of the frame are written into at each flip.
 #include <string>
-#include <vector>
 
 #include "platform/video_device.h"
 
@@ -21,7 +19,7 @@ class SdlVideo : public VideoDevice {
   void FinalizeDisplay() override;
   void CloseWindow() override;
   bool DisplayUsable() override;
-  void Present(const Surface& frame) override;
+  void Present(const Surface& frame, std::span<const RowSpan> changed) override;
   void SetCaption(const std::string& text) override;
   void SetIcon(const Picture& icon) override;
   void ShowError(const std::string& title, const std::string& text) override;
@@ -38,5 +36,4 @@ class SdlVideo : public VideoDevice {
   bool DisplayUp_ = false;
   bool Full_ = true;
   const void* LastSurface_ = nullptr;
-  std::vector<std::uint32_t> Shown_;  // the frame as last sent to the window
 };

@@ -1,0 +1,78 @@
+#pragma once
+// The frame surface a tick draws onto. A tick starts it from the paint
+// canvas, then draws pictures and texts over it; those drawing calls are
+// recorded, and the pixels are composed when they are read or presented.
+// A row is composed again only when the canvas changed there or when the
+// calls that touch it differ from the ones it was last composed from, and
+// those are the rows reported as changed. Every pixel equals what drawing
+// each call in turn onto a copy of the canvas would give.
+#include <memory>
+#include <vector>
+
+#include "platform/color.h"
+#include "platform/picture.h"
+#include "platform/row_span.h"
+#include "platform/surface.h"
+#include "platform/text_mask.h"
+
+class ComposedFrame {
+ public:
+  ComposedFrame(int width, int height);
+
+  int Width() const { return Pixels_.Width(); }
+  int Height() const { return Pixels_.Height(); }
+
+  // Starts a new frame on the canvas as it is now; what the canvas draws
+  // later does not show in this frame. Only rows the canvas changed since
+  // the last start are copied (all of them for another canvas), and the
+  // canvas's changes are forgotten.
+  void CopyFrom(Surface& canvas);
+
+  // Pictures and texts over the frame, as Surface::Draw, Surface::DrawKeyed
+  // and DrawTextMask would lay them. A picture must stay unchanged while the
+  // frame may show it; after replacing pictures, call Invalidate.
+  void Draw(const Picture& picture, int x, int y);
+  void DrawKeyed(const Picture& picture, int x, int y, TColor key);
+  void DrawText(std::shared_ptr<const TextMask> mask, int x, int y, const TextStyle& style);
+
+  // The composed pixels.
+  const Surface& Composed();
+  TColor Pixel(int x, int y) { return Composed().Pixel(x, y); }
+
+  // Composes, and returns the rows composed since the last call, in order.
+  std::vector<RowSpan> TakeChangedRows();
+
+  // The next composition redoes every row.
+  void Invalidate() { Everything_ = true; }
+  // Composes every row of every frame from the canvas and all calls, and
+  // reports every row as changed: the plain way, for comparison.
+  bool ComposeEverything = false;
+
+ private:
+  struct Op {
+    enum OpKind : std::uint8_t { kPicture, kKeyed, kText } Kind = kPicture;
+    int X = 0, Y = 0;
+    RowSpan Rows;  // the rows it can touch
+    const Picture* Image = nullptr;
+    TColor Key = 0;
+    std::shared_ptr<const TextMask> Mask;
+    TextStyle Style;
+    bool operator==(const Op&) const = default;
+  };
+
+  void Record(Op op);
+  // Whether row y is touched by the same calls, in the same order, in both lists.
+  static bool SameCallsOnRow(const std::vector<Op>& a, const std::vector<Op>& b, int y);
+  void ComposeRows(RowSpan rows);
+  void Compose();
+
+  Surface Ground_;   // the canvas as it was when the frame started
+  Surface Pixels_;   // the composed frame
+  std::vector<bool> GroundChanged_;  // rows of the ground copied since the last composition
+  std::vector<bool> Changed_;        // rows composed since TakeChangedRows
+  std::vector<Op> Ops_;   // this frame's calls
+  std::vector<Op> Held_;  // the calls the composed rows were made from
+  const Surface* Canvas_ = nullptr;
+  bool Pending_ = true;     // something was recorded since the last composition
+  bool Everything_ = true;  // redo every row at the next composition
+};
