@@ -122,3 +122,40 @@ TEST(Surface, OpaqueDrawAndWholeCopyReplaceEveryPixel) {
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 20; ++x) ASSERT_EQ(t.Pixel(x, y), s.Pixel(x, y));
 }
+
+TEST(Surface, RecordsOnlyRowsWhosePixelsChanged) {
+  const Picture block = Checker(4, 3, 0x0000FF, 0x0000FF);
+  struct Case {
+    const char* Name;
+    void (*Draw)(Surface&, const Picture&);
+    int Top, Bottom;  // the rows recorded as changed; Top == Bottom for none
+  };
+  const Case cases[] = {
+      {"a disc over its own colour", [](Surface& s, const Picture&) { s.FillEllipse(10, 10, 38, 38); }, 0, 0},
+      {"a disc further down", [](Surface& s, const Picture&) { s.FillEllipse(10, 40, 38, 68); }, 40, 68},
+      {"a disc in another colour",
+       [](Surface& s, const Picture&) {
+         s.BrushColor = 0x00FF00;
+         s.FillEllipse(10, 10, 38, 38);
+       },
+       10, 38},
+      {"a picture over itself", [](Surface& s, const Picture& p) { s.Draw(p, 50, 20); }, 0, 0},
+      {"a picture moved", [](Surface& s, const Picture& p) { s.Draw(p, 50, 21); }, 23, 24},
+      {"a keyed picture, all key", [](Surface& s, const Picture& p) { s.DrawKeyed(p, 0, 0, 0x0000FF); }, 0, 0},
+      {"a keyed picture", [](Surface& s, const Picture& p) { s.DrawKeyed(p, 0, 60, 0x123456); }, 60, 63},
+      {"a pixel set to its value", [](Surface& s, const Picture&) { s.SetPixel(5, 70, 0); }, 0, 0},
+      {"a pixel set", [](Surface& s, const Picture&) { s.SetPixel(5, 70, 1); }, 70, 71},
+      {"a fill", [](Surface& s, const Picture&) { s.Fill(0); }, 0, 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Surface s(64, 80);
+    s.PenClear = true;
+    s.BrushColor = 0xFF;
+    s.FillEllipse(10, 10, 38, 38);
+    s.Draw(block, 50, 20);
+    s.ForgetChanges();
+    c.Draw(s, block);
+    for (int y = 0; y < 80; ++y) EXPECT_EQ(s.RowChanged(y), y >= c.Top && y < c.Bottom) << y;
+  }
+}
