@@ -52,3 +52,19 @@ TEST(FrameTimer, MeasureStartsAnewAfterEachMeasurement) {
   for (std::uint32_t now = 1100; now <= 2000; now += 100) t.MarkCalled(now);
   EXPECT_EQ(t.FrameRate(), 10);
 }
+
+TEST(FrameTimer, AStartDueNowCallsAtOnceThenKeepsThePace) {
+  for (std::uint32_t start : {0u, 20u, 5000u}) {
+    TDXTimer t;
+    t.RestartDueNow(start);
+    EXPECT_TRUE(t.Due(start)) << start;
+    t.MarkCalled(start);
+    EXPECT_FALSE(t.Due(start + 32)) << start;
+    EXPECT_TRUE(t.Due(start + 33)) << start;
+    // The frame rate is measured from the start, not from an interval before it.
+    for (std::uint32_t at = start + 33; at < start + 1000; at += 33) t.MarkCalled(at);
+    EXPECT_EQ(t.FrameRate(), 0) << start;
+    t.MarkCalled(start + 1023);
+    EXPECT_EQ(t.FrameRate(), 31) << start;  // 32 calls in 1023 ms
+  }
+}

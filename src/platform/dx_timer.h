@@ -15,8 +15,14 @@ class TDXTimer {
   // Records a call at nowMs; the next is due Interval ms later. A late call
   // is not made up by extra calls.
   void MarkCalled(std::uint32_t nowMs);
-  // Counts the next interval afresh from nowMs (start-up, activation).
+  // Counts the next interval afresh from nowMs (activation).
   void Restart(std::uint32_t nowMs);
+  // As Restart, but the first call is due at once: at start-up the first
+  // frame need not wait an interval.
+  void RestartDueNow(std::uint32_t nowMs) {
+    Restart(nowMs);
+    LastCallMs_ = nowMs - std::uint32_t(Interval);
+  }
   std::uint32_t NextDueMs() const { return LastCallMs_ + std::uint32_t(Interval); }
 
   // The frame rate: calls counted since the last measure, this one included,

@@ -22,6 +22,9 @@ int main() {
   std::setlocale(LC_NUMERIC, "");
 
   SdlSession session;  // declared first: SDL ends after everything else
+  SdlText text;
+  // Every text is in this face at these sizes; it loads while SDL starts.
+  text.Prepare("Coolsville", {18, 12});
   std::string error;
   if (!session.Start(error)) {
     std::fprintf(stderr, "smudgeclash: %s\n", error.c_str());
@@ -31,7 +34,6 @@ int main() {
   SdlVideo video(Application.Title);
   SdlKeys keys(video);
   SdlAudio audio;
-  SdlText text;
   // The window exists before the form is created, so that the icon and the
   // display have somewhere to go.
   if (!video.OpenWindow(640, 480, error)) {

@@ -75,6 +75,7 @@ void RunMessageLoop(TApplication& application, TDXTimer& timer, SdlVideo& video,
   MillisecondClock clock;
   TickLog tickLog;
   bool active = false;
+  bool everActive = false;
 
   // Every handler runs here: an error it raises ends that handler only.
   auto guarded = [&](auto&& handler) {
@@ -95,7 +96,13 @@ void RunMessageLoop(TApplication& application, TDXTimer& timer, SdlVideo& video,
           video.Invalidate();
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !active) {
           active = true;
-          timer.Restart(clock.Now());
+          // The first frame shows as soon as the window has the focus; after
+          // a pause the ticks resume an interval after it ends.
+          if (everActive)
+            timer.Restart(clock.Now());
+          else
+            timer.RestartDueNow(clock.Now());
+          everActive = true;
           if (on.Activate) guarded(on.Activate);
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && active) {
           active = false;

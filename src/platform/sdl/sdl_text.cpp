@@ -118,10 +118,24 @@ struct SdlText::Impl {
 };
 
 SdlText::SdlText() : Impl_(std::make_unique<Impl>()) {}
-SdlText::~SdlText() = default;
 
-TextMask SdlText::Rasterize(const std::string& face, int points, std::string_view text) {
-  return Impl_->Make(Impl_->Font(face, points), Cp1252ToUtf8(text));
+SdlText::~SdlText() { Ready(); }
+
+void SdlText::Prepare(const std::string& face, std::vector<int> points) {
+  Impl& d = Ready();
+  Preparing_ = std::thread([&d, face, points = std::move(points)] {
+    for (int p : points) d.Font(face, p);
+  });
 }
 
-std::string SdlText::FileFor(const std::string& face) { return Impl_->FileFor(face); }
+SdlText::Impl& SdlText::Ready() {
+  if (Preparing_.joinable()) Preparing_.join();
+  return *Impl_;
+}
+
+TextMask SdlText::Rasterize(const std::string& face, int points, std::string_view text) {
+  Impl& d = Ready();
+  return d.Make(d.Font(face, points), Cp1252ToUtf8(text));
+}
+
+std::string SdlText::FileFor(const std::string& face) { return Ready().FileFor(face); }

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "platform/text_rasterizer.h"
 
@@ -14,11 +16,19 @@ class SdlText : public TextRasterizer {
   SdlText(const SdlText&) = delete;
   SdlText& operator=(const SdlText&) = delete;
 
+  // Finds and opens the face at these sizes on a thread of its own, while
+  // the program goes on starting: the system's font set takes tens of
+  // milliseconds to load. Every other call waits for it to finish.
+  void Prepare(const std::string& face, std::vector<int> points);
+
   TextMask Rasterize(const std::string& face, int points, std::string_view text) override;
   // The file that stands in for a face name (for tests and diagnostics).
   std::string FileFor(const std::string& face);
 
  private:
   struct Impl;
+  Impl& Ready();  // once a preparation under way has finished
+
   std::unique_ptr<Impl> Impl_;
+  std::thread Preparing_;
 };
