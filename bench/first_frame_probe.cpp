@@ -4,7 +4,9 @@
 // shows black or the old screen first). The same measure serves every
 // program under test.
 //
-// Usage: first_frame_probe X Y RRGGBB TIMEOUT_MS PROGRAM [ARG...]
+// Usage: first_frame_probe X Y RRGGBB|any TIMEOUT_MS PROGRAM [ARG...]
+// ("any": the first change of the pixel, for programs whose first frame is
+// not known beforehand; a newly mapped window may count.)
 // Prints the milliseconds from just before exec to the first poll that sees
 // the colour, or "timeout"; the program is left running (its pid goes to
 // stderr) for the caller to end.
@@ -16,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -41,7 +44,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int x = std::atoi(argv[1]), y = std::atoi(argv[2]);
-  const unsigned long want = std::strtoul(argv[3], nullptr, 16);
+  const bool any = std::string_view(argv[3]) == "any";
+  const unsigned long want = any ? 0 : std::strtoul(argv[3], nullptr, 16);
   const double timeout = std::atof(argv[4]);
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
@@ -49,6 +53,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Window root = DefaultRootWindow(display);
+  const unsigned long before = PixelAt(display, root, x, y) & 0xFFFFFF;
 
   const double start = NowMs();
   const pid_t pid = fork();
@@ -59,7 +64,8 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "%d\n", int(pid));
   for (;;) {
     const double now = NowMs();
-    if ((PixelAt(display, root, x, y) & 0xFFFFFF) == want) {
+    const unsigned long pixel = PixelAt(display, root, x, y) & 0xFFFFFF;
+    if (any ? pixel != before : pixel == want) {
       std::printf("%.1f\n", now - start);
       break;
     }

@@ -26,7 +26,7 @@ TDXSound::~TDXSound() { Finalize(); }
 void TDXSound::Initialize() {
   if (Initialized_) return;
   std::string error;
-  if (!Device_.Open(OutputRate, [this](std::int16_t* out, int count) { Fill(out, count); }, error))
+  if (!Device_.Open(OutputRate, [this](std::int16_t* out, int count) { return Fill(out, count); }, error))
     throw PlatformError(error.empty() ? "The sound output could not be initialised." : error);
   Initialized_ = true;
 }
@@ -50,13 +50,16 @@ bool TDXSound::VoicePlaying(int voice) {
 }
 
 void TDXSound::Restart(int voice) {
-  DeviceLock lock(Device_);
-  if (voice < 0 || voice >= int(Voices_.size())) return;
-  Voices_[voice].Position = 0;
-  Voices_[voice].Playing = true;
+  {
+    DeviceLock lock(Device_);
+    if (voice < 0 || voice >= int(Voices_.size())) return;
+    Voices_[voice].Position = 0;
+    Voices_[voice].Playing = true;
+  }
+  Device_.Wake();
 }
 
-void TDXSound::Fill(std::int16_t* out, int count) {
+bool TDXSound::Fill(std::int16_t* out, int count) {
   // Runs under the device lock (the device takes it around its callback).
   constexpr int kChunk = 512;
   std::int16_t chunk[kChunk];
@@ -91,6 +94,7 @@ void TDXSound::Fill(std::int16_t* out, int count) {
     }
     if (v.Position >= end) v.Playing = false;  // played once, never looped
   }
+  return std::any_of(Voices_.begin(), Voices_.end(), [](const Voice& v) { return v.Playing; });
 }
 
 void TDXWaveList::Play(int index) {

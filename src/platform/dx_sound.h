@@ -38,8 +38,9 @@ class TDXSound {
   // Stops, rewinds and starts the copy once.
   void Restart(int voice);
 
-  // Produces output samples (the device calls this; tests may too).
-  void Fill(std::int16_t* out, int count);
+  // Produces output samples (the device calls this; tests may too); true
+  // while a copy is still playing.
+  bool Fill(std::int16_t* out, int count);
 
  private:
   AudioDevice& Device_;

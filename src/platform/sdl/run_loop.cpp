@@ -76,6 +76,7 @@ void RunMessageLoop(TApplication& application, TDXTimer& timer, SdlVideo& video,
   TickLog tickLog;
   bool active = false;
   bool everActive = false;
+  long long ticks = 0;
 
   // Every handler runs here: an error it raises ends that handler only.
   auto guarded = [&](auto&& handler) {
@@ -141,7 +142,10 @@ void RunMessageLoop(TApplication& application, TDXTimer& timer, SdlVideo& video,
     }
     // Idle and due: one tick, however late; a late tick is not made up.
     tickLog.Tick();
+    ++ticks;
     timer.MarkCalled(now);
     if (on.Timer) guarded(on.Timer);
   }
+  if (std::getenv("SMUDGECLASH_FRAME_STATS"))
+    std::fprintf(stderr, "smudgeclash: %lld ticks, %lld rows sent\n", ticks, video.RowsSent());
 }

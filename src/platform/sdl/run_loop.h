@@ -22,4 +22,6 @@ struct LoopHandlers {
 //
 // Setting SMUDGECLASH_TICK_LOG to a file name appends the wall-clock start
 // of every tick, in milliseconds, to that file (for measuring the pace).
+// Setting SMUDGECLASH_FRAME_STATS prints the ticks run and the rows sent to
+// the window on stderr when the loop ends.
 void RunMessageLoop(TApplication& application, TDXTimer& timer, SdlVideo& video, const LoopHandlers& on);

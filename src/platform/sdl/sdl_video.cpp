@@ -102,6 +102,7 @@ void SdlVideo::Present(const Surface& frame, std::span<const RowSpan> changed) {
     const int top = std::max(rows.Top, 0), bottom = std::min(rows.Bottom, h);
     if (top >= bottom) continue;
     auto* dst = static_cast<Uint8*>(target->pixels) + std::size_t(top) * target->pitch;
+    RowsSent_ += bottom - top;
     if (direct || swapped) {
       for (int y = top; y < bottom; ++y, dst += target->pitch)
         WriteRow(frame.Row(y), reinterpret_cast<std::uint32_t*>(dst), w, swapped);

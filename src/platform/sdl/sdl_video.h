@@ -28,6 +28,8 @@ class SdlVideo : public VideoDevice {
   // The window's contents were lost (exposed, resized, a device reset): the
   // next flip sends the whole frame again.
   void Invalidate() { Full_ = true; }
+  // Rows sent to the window so far (for measurements).
+  long long RowsSent() const { return RowsSent_; }
 
  private:
   std::string Caption_;
@@ -36,4 +38,5 @@ class SdlVideo : public VideoDevice {
   bool DisplayUp_ = false;
   bool Full_ = true;
   const void* LastSurface_ = nullptr;
+  long long RowsSent_ = 0;
 };

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# The game beside the floor program (bench/floor.cpp), in one Xvfb run, one
+# program at a time, alternating, so that both meet the same machine:
+#   first frame  exec to the first frame on screen, seen by bench's probe
+#                polling a pixel of the X screen (10 runs each; medians)
+#   idle menu    CPU (utime + stime from /proc) of the game idle on the menu
+#                beside the floor sending 10 rows a tick
+#   4P match     CPU of a four-player match, all four driving, beside the
+#                floor sending as many rows a tick as the game sent
+# With "peers", Debian's jumpnbump and blobby are measured the same way
+# (CPU on their title screens, first frame as the first change of the
+# screen's centre pixel); they must be installed by hand.
+# Usage: bench/measure_floor.sh [build dir] [seconds per CPU figure] [peers]
+# The build needs -DSMUDGECLASH_BENCH=ON (for the floor and the probe).
+# Run it on a quiet machine: other work on the cores shows in every figure.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(realpath "${1:-$here/../build}")
+secs=${2:-30}
+peers=${3:-}
+source "$here/../tests/e2e/e2e_lib.sh"
+source "$here/../tests/e2e/playthrough_lib.sh"
+floor="$build/bench/smudgeclash_floor"
+probe="$build/bench/first_frame_probe"
+[[ -x "$floor" && -x "$probe" ]] || fail "build with -DSMUDGECLASH_BENCH=ON first ($floor, $probe)"
+art=$(mktemp -d)
+e2e_start "$build/smudgeclash" "$art"
+trap 'e2e_cleanup; rm -rf "$art"' EXIT
+use_scratch_copy
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+hz=$(getconf CLK_TCK)
+
+# Both windows are centred on the 800x600 screen: (400, 300) is the frame's
+# (320, 240), the menu's stone floor on the game and the floor's own colour.
+PROBE_X=400 PROBE_Y=300 GAME_COLOUR=CDCDCD FLOOR_COLOUR=2878C8
+
+# cpu_percent PID SECONDS: the process's CPU over the next SECONDS, as % of one core.
+cpu_percent() {
+  local a b t0 t1
+  a=$(awk '{print $14 + $15}' "/proc/$1/stat")
+  t0=$(now_ms)
+  sleep "$2"
+  b=$(awk '{print $14 + $15}' "/proc/$1/stat")
+  t1=$(now_ms)
+  awk -v c="$((b - a))" -v hz="$hz" -v ms="$((t1 - t0))" 'BEGIN {printf "%.2f", 100 * c / hz / (ms / 1000)}'
+}
+median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+
+# first_frame COLOUR PROGRAM...: ms from exec to the colour at the probe point; ends the program.
+first_frame() {
+  local colour=$1 ms pid
+  shift
+  ms=$("$probe" "$PROBE_X" "$PROBE_Y" "$colour" 10000 "$@" 2>"$E2E_TMP/probe.pid")
+  pid=$(head -n1 "$E2E_TMP/probe.pid")
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  echo "$ms"
+}
+
+# --- first frame, alternating.
+game_ff=() floor_ff=()
+for i in $(seq 10); do
+  floor_ff+=("$(first_frame "$FLOOR_COLOUR" "$floor")")
+  sleep 0.3
+  game_ff+=("$(first_frame "$GAME_COLOUR" env SDL_AUDIODRIVER=dummy "$BIN")")
+  sleep 0.3
+done
+echo "first frame, floor (ms): ${floor_ff[*]}"
+echo "first frame, game (ms):  ${game_ff[*]}"
+floor_first=$(printf '%s\n' "${floor_ff[@]}" | median)
+game_first=$(printf '%s\n' "${game_ff[@]}" | median)
+
+# --- the game idle on the menu, then the floor at 10 rows.
+open_game SMUDGECLASH_FRAME_STATS=1
+sleep 6  # past the sound device's sleep after silence
+game_idle=$(cpu_percent "$GAME_PID" "$secs")
+quit_with_escape
+"$floor" --rows 10 &
+fpid=$!
+sleep 2
+floor_10=$(cpu_percent "$fpid" "$secs")
+kill "$fpid"; wait "$fpid" 2>/dev/null
+
+# --- a four-player match, all four driving; rows sent per tick from the game's own count.
+open_game SMUDGECLASH_FRAME_STATS=1
+shot menu
+step Down menu menu_2p
+step Down menu_2p menu_3p
+step Down menu_3p menu_4p
+step space menu_4p match_4p
+keys=(Up Left a s KP_Add KP_4 u h)
+for k in "${keys[@]}"; do xdotool keydown "$k"; done
+sleep 2
+game_match=$(cpu_percent "$GAME_PID" "$secs")
+for k in "${keys[@]}"; do xdotool keyup "$k"; done
+$X11_TOOL close "$WID" 2>/dev/null || kill "$GAME_PID"
+wait_exit 10
+read -r ticks rows < <(awk '/ticks,.*rows sent/ {print $2, $4}' "$E2E_TMP/game.err")
+rows_per_tick=$(awk -v r="${rows:-0}" -v t="${ticks:-1}" 'BEGIN {printf "%d", r / t + 0.5}')
+"$floor" --rows "$rows_per_tick" &
+fpid=$!
+sleep 2
+floor_match=$(cpu_percent "$fpid" "$secs")
+kill "$fpid"; wait "$fpid" 2>/dev/null
+"$floor" --rows 480 &
+fpid=$!
+sleep 2
+floor_full=$(cpu_percent "$fpid" "$secs")
+kill "$fpid"; wait "$fpid" 2>/dev/null
+
+printf '%-40s %10s %10s %8s   %s\n' "figure" "game" "floor" "ratio" "goal"
+printf '%-40s %10s %10s %8s   %s\n' "exec to first frame on screen (ms)" "$game_first" "$floor_first" \
+  "$(ratio "$game_first" "$floor_first")" "<= 1.5"
+printf '%-40s %10s %10s %8s   %s\n' "CPU %, idle menu vs 10-row floor" "$game_idle" "$floor_10" \
+  "$(ratio "$game_idle" "$floor_10")" "<= 1.0"
+printf '%-40s %10s %10s %8s   %s\n' "CPU %, 4P match vs $rows_per_tick-row floor" "$game_match" "$floor_match" \
+  "$(ratio "$game_match" "$floor_match")" "<= 1.5"
+printf '%-40s %10s %10s\n' "CPU %, floor sending every row" "" "$floor_full"
+echo "game: $ticks ticks, $rows rows sent over the match run"
+
+# --- the peers, for comparison only.
+if [[ "$peers" == peers ]]; then
+  for peer in /usr/games/jumpnbump /usr/games/blobby; do
+    [[ -x "$peer" ]] || { echo "$peer is not installed"; continue; }
+    first=$("$probe" "$PROBE_X" "$PROBE_Y" any 10000 "$peer" 2>"$E2E_TMP/probe.pid")
+    ppid=$(head -n1 "$E2E_TMP/probe.pid")
+    sleep 3
+    cpu=$(cpu_percent "$ppid" "$secs")
+    kill "$ppid"; wait "$ppid" 2>/dev/null
+    echo "$(basename "$peer"): CPU $cpu % of one core; first change on screen after $first ms"
+  done
+fi
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
