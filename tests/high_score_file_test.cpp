@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,9 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "headless_game.h"
 #include "persistence/high_score_file.h"
+#include "plain_user.h"
 
 namespace fs = std::filesystem;
 
@@ -40,6 +46,22 @@ Loaded LoadFrom(const std::string& path) {
 
 int FilesIn(const std::string& dir) {
   return int(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+std::set<std::string> NamesIn(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// Bytes this process has read through read() and the like so far.
+long long BytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = -1;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
 }
 
 }  // namespace
@@ -82,6 +104,12 @@ TEST(HighScoreFile, ReadsEveryAcceptedLayout) {
       {"two signs give 0", "t\r\n+-5\r\n", "t", 0},
       {"only the first 32 characters are the number",
        "t\r\n" + std::string(31, '0') + "12\r\n", "t", 1},
+      {"line 1 is cut at the read limit", std::string(kHighScoreReadLimit + 900, 'x') + "\r\n7\r\n",
+       std::string(kHighScoreReadLimit, 'x'), 0},
+      {"a number that ends at the read limit", std::string(kHighScoreReadLimit - 8, 'x') + "\r\n123456",
+       std::string(kHighScoreReadLimit - 8, 'x'), 123456},
+      {"a number running past the read limit", std::string(kHighScoreReadLimit - 8, 'x') + "\r\n1234567\r\n",
+       std::string(kHighScoreReadLimit - 8, 'x'), 0},
   };
   const TempDir temp;
   const std::string dir = temp.Path();
@@ -217,4 +245,158 @@ TEST(HighScoreFile, StartUpReadsTheFileBesideTheExecutable) {
   HeadlessGame g(dir);
   EXPECT_EQ(g.Game().HighScoreText, "41.3% (Rita)");
   EXPECT_EQ(g.Game().HighScorePixels, 105728);
+}
+
+// A huge file costs no more than a small one: loading stops at the read limit.
+TEST(HighScoreFile, LoadReadsNoFurtherThanTheLimit) {
+  if (BytesReadSoFar() < 0) GTEST_SKIP() << "no /proc/self/io to count the bytes read";
+  const TempDir temp;
+  const std::string dir = temp.Path();
+  const std::string path = dir + "/highscore.dat";
+  WriteBytes(path, "37.5% (ab12)\r\n96000\r\n");
+  fs::resize_file(path, 256u << 20);  // sparse: no disk space used
+  const long long before = BytesReadSoFar();
+  const Loaded l = LoadFrom(path);
+  const long long read = BytesReadSoFar() - before;
+  EXPECT_EQ(l.Text, "37.5% (ab12)");
+  EXPECT_EQ(l.Pixels, 96000);
+  EXPECT_LT(read, 64 * 1024) << "read " << read << " bytes";
+}
+
+// A record that is a symbolic link is saved through to the link's target, in
+// the target's folder; the link itself stays.
+TEST(HighScoreFile, SaveWritesThroughSymbolicLinks) {
+  struct Case {
+    const char* Name;
+    std::vector<std::pair<std::string, std::string>> Links;  // link -> what it names
+    std::string Target;  // the file that must end up holding the record
+  };
+  const Case cases[] = {
+      {"absolute link", {{"game/highscore.dat", "@/saves/mine.dat"}}, "saves/mine.dat"},
+      {"relative link", {{"game/highscore.dat", "../saves/mine.dat"}}, "saves/mine.dat"},
+      {"chain of two links", {{"game/highscore.dat", "../saves/link"}, {"saves/link", "mine.dat"}}, "saves/mine.dat"},
+  };
+  for (const Case& c : cases) {
+    for (const bool targetExists : {true, false}) {
+      SCOPED_TRACE(std::string(c.Name) + (targetExists ? "" : ", target still missing"));
+      const TempDir temp;
+      const std::string root = temp.Path();
+      fs::create_directory(root + "/game");
+      fs::create_directory(root + "/saves");
+      for (const auto& [link, to] : c.Links)
+        fs::create_symlink(to[0] == '@' ? root + to.substr(1) : to, root + "/" + link);
+      const std::string target = root + "/" + c.Target;
+      if (targetExists) {
+        WriteBytes(target, "old\r\n5\r\n");
+        ::chmod(target.c_str(), 0640);
+      }
+      SaveHighScore(root + "/game/highscore.dat", "new", 9);
+      EXPECT_TRUE(fs::is_symlink(root + "/game/highscore.dat"));
+      EXPECT_EQ(ReadBytes(target), "new\r\n9\r\n");
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+      struct stat st {};
+      ASSERT_EQ(::stat(target.c_str(), &st), 0);
+      if (targetExists) {
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+      }
+      EXPECT_EQ(FilesIn(root + "/game"), 1);
+      EXPECT_EQ(FilesIn(root + "/saves"), int(c.Links.size()));  // the target and any link kept there
+    }
+  }
+}
+
+// Links that must not be followed: a loop, and a link that someone else made
+// in a folder that is not theirs, which could aim the save at any file.
+TEST(HighScoreFile, SaveLeavesLoopsAndStrangersLinksAlone) {
+  const TempDir temp;
+  const std::string dir = temp.Path();
+  fs::create_symlink("highscore.dat", dir + "/highscore.dat");
+  SaveHighScore(dir + "/highscore.dat", "new", 9);
+  EXPECT_EQ(NamesIn(dir), std::set<std::string>{"highscore.dat"});
+  EXPECT_TRUE(fs::is_symlink(dir + "/highscore.dat"));
+  fs::remove(dir + "/highscore.dat");
+
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to a stranger";
+  WriteBytes(dir + "/victim", "keep\r\n1\r\n");
+  fs::create_symlink(dir + "/victim", dir + "/highscore.dat");
+  ASSERT_EQ(::lchown((dir + "/highscore.dat").c_str(), 12345, 12345), 0);
+  SaveHighScore(dir + "/highscore.dat", "new", 9);
+  EXPECT_EQ(ReadBytes(dir + "/victim"), "keep\r\n1\r\n");
+  EXPECT_TRUE(fs::is_symlink(dir + "/highscore.dat"));
+}
+
+// A shared record keeps its owner, group and mode as far as the saving user
+// may set them: a group member's save of root:games 0664 leaves a file the
+// group may still write.
+TEST(HighScoreFile, SaveKeepsTheOwnerGroupAndModeItMay) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to hand files to other users and groups";
+  const gid_t games = 4242;
+  const TempDir temp;
+  const std::string dir = temp.Path();
+  const std::string path = dir + "/highscore.dat";
+
+  // Root may keep everything.
+  WriteBytes(path, "old\r\n5\r\n");
+  ASSERT_EQ(::chown(path.c_str(), 12345, 23456), 0);
+  ::chmod(path.c_str(), 0604);
+  SaveHighScore(path, "new", 9);
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(ReadBytes(path), "new\r\n9\r\n");
+  EXPECT_EQ(st.st_uid, 12345u);
+  EXPECT_EQ(st.st_gid, 23456u);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+
+  // A plain member of the group keeps the group and the mode, not the owner.
+  ASSERT_EQ(::chown(dir.c_str(), 0, games), 0);
+  ::chmod(dir.c_str(), 0775);
+  ASSERT_EQ(::chown(path.c_str(), 0, games), 0);
+  ::chmod(path.c_str(), 0664);
+  EXPECT_EQ(RunAsPlainUser([&] {
+              SaveHighScore(path, "member", 7);
+              return 0;
+            },
+            {games}),
+            0);
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(ReadBytes(path), "member\r\n7\r\n");
+  EXPECT_EQ(st.st_uid, PlainUid());
+  EXPECT_EQ(st.st_gid, games);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+}
+
+// Saves killed part-way leave their temporary files; the next save or start
+// removes those, and only those: not a save still running (it holds a lock),
+// not files that merely look alike.
+TEST(HighScoreFile, StaleTemporaryFilesOfEarlierSavesAreRemoved) {
+  for (const bool atStart : {false, true}) {
+    SCOPED_TRACE(atStart ? "at the start of the game" : "by a save");
+    const TempDir temp;
+  const std::string dir = temp.Path();
+    const std::set<std::string> kept = {
+        "highscore.dat", ".highscore.dat.Run123",  // a save under way
+        ".highscore.dat.abc", ".highscore.dat.abcdefg", ".highscore.dat.ab-cde", "highscore.dat.Aa1Bb2",
+        ".other.dat.Aa1Bb2", ".highscore.dat.Dir123", ".highscore.dat.Link12", "notes.txt"};
+    for (const std::string& name : kept) WriteBytes(dir + "/" + name, "1.0% (x)\r\n5\r\n");
+    fs::remove(dir + "/.highscore.dat.Dir123");
+    fs::create_directory(dir + "/.highscore.dat.Dir123");
+    fs::remove(dir + "/.highscore.dat.Link12");
+    fs::create_symlink("notes.txt", dir + "/.highscore.dat.Link12");
+    for (const char* stale : {".highscore.dat.Aa1Bb2", ".highscore.dat.zzzzzz", ".highscore.dat.000000"})
+      WriteBytes(dir + "/" + stale, "half");
+    const int running = ::open((dir + "/.highscore.dat.Run123").c_str(), O_RDONLY);
+    ASSERT_GE(running, 0);
+    ASSERT_EQ(::flock(running, LOCK_EX), 0);
+
+    if (atStart) {
+      HeadlessGame g(dir);
+      EXPECT_EQ(g.Game().HighScoreText, "1.0% (x)");
+    } else {
+      SaveHighScore(dir + "/highscore.dat", "new", 9);
+      EXPECT_EQ(ReadBytes(dir + "/highscore.dat"), "new\r\n9\r\n");
+    }
+    EXPECT_EQ(NamesIn(dir), kept);
+    EXPECT_EQ(ReadBytes(dir + "/notes.txt"), "1.0% (x)\r\n5\r\n");
+    ::close(running);
+  }
 }

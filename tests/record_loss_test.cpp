@@ -1,5 +1,5 @@
 // A save killed at any moment must leave highscore.dat holding either the old
-// record or the new one, whole.
+// record or the new one, whole, and the next save clears what it left.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "headless_game.h"
 #include "persistence/high_score_file.h"
@@ -66,4 +67,11 @@ TEST(RecordLoss, KilledSavesLeaveTheOldOrTheNewRecordWhole) {
     EXPECT_TRUE((text == oldText && pixels == 32000) || (text == newText && pixels == 255744));
   }
   EXPECT_EQ(killedWhileRunning, 60);
+
+  // The temporary files of the killed saves go with the next save.
+  SaveHighScore(path, newText, 255744);
+  EXPECT_EQ(ReadAll(path), newBytes);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) left.push_back(entry.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"highscore.dat"});
 }

@@ -4,7 +4,6 @@
 
 #include "assets/catalogue.h"
 #include "match/player.h"
-#include "persistence/high_score_file.h"
 #include "screens/screen_style.h"
 #include "screens/screens.h"
 #include "shell/input_bindings.h"
@@ -59,7 +58,7 @@ void ResultsStep(TMainForm& form) {
   if (!form.DXInput.States(isSelect) || !DebounceHolds(game)) return;
   if (game.EnteringName) {
     game.HighScoreText = FormatPercent1(game.Results[0].Percent) + "% (" + game.EnteredName + ")";
-    SaveHighScore(form.HighScorePath(), game.HighScoreText, game.HighScorePixels);
+    form.SaveHighScoreFile();
   }
   // Name entry took Space off select; every select puts it back.
   form.DXInput.SetSlot(isSelect, 0, VK_SPACE);

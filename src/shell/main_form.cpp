@@ -56,7 +56,9 @@ void TMainForm::FormCreate() {
   // 3-4. High-score defaults, then the file.
   Game.HighScoreText = "0.0% (Inkmonger)";
   Game.HighScorePixels = 0;
-  LoadHighScore(HighScorePath(), Game.HighScoreText, Game.HighScorePixels);
+  const std::string highScorePath = HighScoreFile().Path;
+  LoadHighScore(highScorePath, Game.HighScoreText, Game.HighScorePixels);
+  RemoveStaleSaveFiles(highScorePath);
 
   // 5. Start values.
   Game.ShowFPS = false;
@@ -129,4 +131,12 @@ void TMainForm::DXTimerActivate() { Video.SetCaption(Application.Title); }
 
 void TMainForm::DXTimerDeactivate() { Video.SetCaption(Application.Title + " [Pause]"); }
 
-std::string TMainForm::HighScorePath() const { return Application.ExeDir() + "highscore.dat"; }
+HighScorePlace TMainForm::HighScoreFile() const {
+  return ChooseHighScorePlace(Application.ExeDir(), UserDataDir());
+}
+
+void TMainForm::SaveHighScoreFile() {
+  const HighScorePlace place = HighScoreFile();
+  if (place.InUserData && !CreateFolderOf(place.Path)) return;
+  SaveHighScore(place.Path, Game.HighScoreText, Game.HighScorePixels);
+}

@@ -3,7 +3,9 @@
 // carries the event handlers that run the game. Tests build a fresh form on
 // headless devices and drive its ticks and key presses directly.
 #include <cstdint>
+#include <string>
 
+#include "persistence/high_score_place.h"
 #include "platform/application.h"
 #include "platform/audio_device.h"
 #include "platform/dx_draw.h"
@@ -75,8 +77,12 @@ class TMainForm {
   // Draws image "BG1" over the whole paint canvas: the clean floor.
   void PaintFloor();
 
-  // The high-score file's place.
-  std::string HighScorePath() const;
+  // The record file: beside the executable, or in the user's data folder
+  // (persistence/high_score_place.h).
+  HighScorePlace HighScoreFile() const;
+  // Writes HighScoreText and HighScorePixels to the record file, first
+  // creating its folder in the user's data folder when needed. Silent.
+  void SaveHighScoreFile();
 
  private:
   bool Destroyed_ = false;
