@@ -246,18 +246,45 @@ TEST(ResultsScreen, SecondEntryStartsWithTheFirstName) {
   EXPECT_EQ(g.Game().HighScoreText, FormatPercent1(g.Game().Results[0].Percent) + "% ()");
 }
 
-TEST(ResultsScreen, SelectHeldAtTheEndConfirmsTheNameAtOnce) {
+// Enter, player 1's turn-left key, still held as a one-player match ends must
+// not confirm a name nobody typed: the name entry waits for select to be
+// released once, in every entry of the run. Released and pressed, it confirms.
+TEST(ResultsScreen, SelectHeldFromTheMatchConfirmsNoName) {
   const TempDir temp;
   const std::string dir = temp.Path();
   HeadlessGame g(dir);
   g.Game().EnteredName = "kept";  // as a name from an earlier entry
-  PlayMatchToTheEnd(g, 1, 3);
-  g.Keys.Press(VK_RETURN);
+  for (const char* typed : {"a", "b"}) {
+    SCOPED_TRACE(typed);
+    g.Game().HighScorePixels = 0;  // so the same painting sets a record again
+    const std::string before = g.Game().HighScoreText;
+    PlayMatchToTheEnd(g, 1, 3);
+    g.Keys.Press(VK_RETURN);
+    g.Tick(10);
+    EXPECT_EQ(g.Game().CurrentScreen, ssResults);
+    EXPECT_TRUE(g.Game().EnteringName);
+    EXPECT_EQ(g.Game().HighScoreText, before);
+
+    TypeText(g, typed);
+    g.Keys.Release(VK_RETURN);
+    g.Tick();
+    g.Keys.Press(VK_RETURN);
+    g.Tick();
+    g.Keys.Release(VK_RETURN);
+    EXPECT_EQ(g.Game().CurrentScreen, ssMenu);
+    EXPECT_EQ(g.Game().HighScoreText,
+              FormatPercent1(g.Game().Results[0].Percent) + "% (" + g.Game().EnteredName + ")");
+  }
+  EXPECT_EQ(g.Game().EnteredName, "keptab");
+}
+
+// Without a name to take, a held select leaves the results at once, as ever.
+TEST(ResultsScreen, SelectHeldFromAMatchOfTwoLeavesAtOnce) {
+  HeadlessGame g;
+  PlayMatchToTheEnd(g, 2, 3);
+  g.Keys.Press(VK_SPACE);
   g.Tick();
   EXPECT_EQ(g.Game().CurrentScreen, ssMenu);
-  EXPECT_FALSE(g.Game().EnteringName);
-  EXPECT_EQ(g.Game().HighScoreText, FormatPercent1(g.Game().Results[0].Percent) + "% (kept)");
-  EXPECT_TRUE(std::filesystem::exists(dir + "/highscore.dat"));
 }
 
 TEST(ResultsScreen, PlainResultsLeaveWithSpaceAndWriteNothing) {

@@ -55,7 +55,15 @@ void ResultsStep(TMainForm& form) {
   DrawResults(form);
 
   TGameState& game = form.Game;
-  if (!form.DXInput.States(isSelect) || !DebounceHolds(game)) return;
+  const bool select = form.DXInput.States(isSelect);
+  // A select still held from the match (Enter also turns player 1 left, a
+  // pad's A button is select too) must not confirm a name nobody typed: in
+  // name entry, select counts only once it has been seen released.
+  if (game.EnteringName && !game.NameSelectReleased) {
+    game.NameSelectReleased = !select;
+    return;
+  }
+  if (!select || !DebounceHolds(game)) return;
   if (game.EnteringName) {
     game.HighScoreText = FormatPercent1(game.Results[0].Percent) + "% (" + game.EnteredName + ")";
     form.SaveHighScoreFile();
@@ -63,6 +71,7 @@ void ResultsStep(TMainForm& form) {
   // Name entry took Space off select; every select puts it back.
   form.DXInput.SetSlot(isSelect, 0, VK_SPACE);
   game.EnteringName = false;
+  game.NameSelectReleased = false;
   game.CurrentScreen = ssMenu;
   game.LastInputFrame = game.FrameCount;
   form.DXWaveList.Play(sndClick);

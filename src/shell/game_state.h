@@ -28,6 +28,8 @@ struct TGameState {
   bool ShowFPS = false;
   bool FunnyMode = false;
   bool EnteringName = false;
+  // Whether select has been off in a results tick since this name entry began.
+  bool NameSelectReleased = false;
   std::int32_t HighScorePixels = 0;
   std::string HighScoreText;  // Windows-1252 bytes
   std::string EnteredName;    // 0..15 characters
