@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: once optimised, once under
-# AddressSanitizer + UndefinedBehaviorSanitizer.
+# Sets up, builds and runs every test: once optimised (and the Debian package
+# built from that build, installed and removed), once under AddressSanitizer +
+# UndefinedBehaviorSanitizer, then the fuzzers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +12,12 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSMUDGECLASH_TESTS=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+# The Debian package from the same build: lint, install on this machine,
+# start from the desktop entry, remove.
+rm -f build/smudgeclash_*.deb
+(cd build && cpack -G DEB)
+bash tests/package/test_deb_package.sh build/smudgeclash_*.deb build/package-artifacts
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSMUDGECLASH_SANITIZE=ON -DSMUDGECLASH_TESTS=ON
 cmake --build build-asan -j"$jobs"
