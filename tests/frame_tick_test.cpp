@@ -51,7 +51,8 @@ TEST(FrameTick, FailedDisplayIsReportedAndTicksPassWithoutEffect) {
   video.FailDisplay = true;
   ScriptedKeys keys;
   HeadlessAudio audio;
-  TMainForm form(app, PlatformDevices{video, keys, audio, g.Text});
+  ScriptedPads pads;
+  TMainForm form(app, PlatformDevices{video, keys, audio, g.Text, pads});
   form.Create();
   ASSERT_EQ(video.Errors.size(), 1u);
   for (int i = 0; i < 5; ++i) form.DXTimerTimer(1);

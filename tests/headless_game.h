@@ -5,6 +5,7 @@
 
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_video.h"
+#include "platform/headless/scripted_pads.h"
 #include "platform/headless/scripted_keys.h"
 #include "platform/sdl/sdl_text.h"
 #include "shell/main_form.h"
@@ -17,16 +18,18 @@ struct HeadlessGame {
   ScriptedKeys Keys;
   HeadlessAudio Audio;
   SdlText Text;  // the real font: tests look at the texts' pixels
+  ScriptedPads Pads;
   std::unique_ptr<TMainForm> Form;
 
   // Builds and creates the form. The high-score file lives in `dir` (a
   // fresh temporary directory, removed with the game, when empty), so tests
-  // never share one.
-  explicit HeadlessGame(std::string dir = {}) {
+  // never share one. The controllers are the scripted `Pads` unless `pads`
+  // names others.
+  explicit HeadlessGame(std::string dir = {}, PadSource* pads = nullptr) {
     if (dir.empty()) dir = OwnDir.emplace().Path();
     App.Title = "Smudgeclash";
     App.ExeDirOverride = dir;
-    Form = std::make_unique<TMainForm>(App, PlatformDevices{Video, Keys, Audio, Text});
+    Form = std::make_unique<TMainForm>(App, PlatformDevices{Video, Keys, Audio, Text, pads ? *pads : Pads});
     Form->Create();
   }
 

@@ -53,6 +53,7 @@ void TMainForm::EndMatch() {
   for (auto& player : Game.Players) player.reset();
   Game.CurrentPowerUp.reset();
   Game.LastInputFrame = 0;
+  Pads.HoldOverSelect();
 }
 
 void PixelCensus(const Surface& canvas, std::int32_t counts[4]) {

@@ -15,9 +15,10 @@ void TDXInput::SetSlot(int state, int slot, std::int32_t key) {
   Assigns_[state][slot] = key;
 }
 
-void TDXInput::Update() {
+void TDXInput::Update(const StateSet& alsoHeld) {
   States_.fill(false);
-  if (!KeyboardInitialized || !Keys_.Focused()) return;
+  if (!Listening()) return;
+  States_ = alsoHeld;
   KeyStates down{};
   Keys_.ReadKeys(down);
   for (int n = 0; n < StateCount; ++n)

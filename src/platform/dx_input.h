@@ -1,6 +1,7 @@
 #pragma once
 // The keyboard input component: 36 numbered on/off action states, each bound
 // to up to three virtual-key codes, refreshed from the keyboard once a tick.
+// Other devices (the game controllers) may hold states on beside the keys.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -12,6 +13,7 @@ class TDXInput {
   static constexpr int StateCount = 36;
   static constexpr int SlotCount = 3;
   static constexpr int AssignsBytes = StateCount * SlotCount * 4;
+  using StateSet = std::array<bool, StateCount>;
 
   explicit TDXInput(KeySource& keys) : Keys_(keys) {}
 
@@ -21,9 +23,12 @@ class TDXInput {
   void SetSlot(int state, int slot, std::int32_t key);
   std::int32_t Slot(int state, int slot) const { return Assigns_[state][slot]; }
 
-  // Samples the keyboard: a state is on when one of its keys is down. With no
-  // keyboard focus every state is off.
-  void Update();
+  // Samples the keyboard: a state is on when one of its keys is down, or when
+  // `alsoHeld` has it on. With no keyboard focus every state is off.
+  void Update(const StateSet& alsoHeld = {});
+  // Whether input counts at all now: the keyboard set up and the window
+  // focused.
+  bool Listening() { return KeyboardInitialized && Keys_.Focused(); }
   // Whether state n is on; states outside 0..35 are never on.
   bool States(int n) const { return n >= 0 && n < StateCount && States_[n]; }
 
@@ -33,5 +38,5 @@ class TDXInput {
  private:
   KeySource& Keys_;
   std::array<std::array<std::int32_t, SlotCount>, StateCount> Assigns_{};
-  std::array<bool, StateCount> States_{};
+  StateSet States_{};
 };

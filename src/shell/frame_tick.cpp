@@ -12,8 +12,12 @@ void TMainForm::DXTimerTimer(int /*LagCount: one call is one tick, however late*
   // 2. Time-out check.
   if (Game.CurrentScreen == ssMatch && Game.FrameCount >= Game.MatchSeconds * 30) EndMatch();
 
-  // 3. Input update.
-  DXInput.Update();
+  // 3. Input update: the keys, and the game controllers beside them. A B or
+  // Back pressed since the last tick acts first, as a key press between the
+  // ticks would.
+  Pads.Update();
+  if (Pads.BackPressed() && DXInput.Listening()) PadBack();
+  DXInput.Update(Pads.Held());
 
   // 4. Canvas copy: the whole paint canvas onto the frame surface.
   DXDraw.FrameSurface.CopyFrom(DXPaintBox);

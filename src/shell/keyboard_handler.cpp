@@ -1,5 +1,6 @@
 // Key presses, one call per key-down message (repeats included): typing a
-// high-score holder's name, the FPS overlay and Escape.
+// high-score holder's name, the FPS overlay and Escape; and a controller's
+// B or Back, which stands for Escape.
 #include "assets/catalogue.h"
 #include "shell/main_form.h"
 
@@ -29,12 +30,25 @@ void TMainForm::FormKeyDown(std::uint16_t& Key, bool Shift) {
   }
   if (Key == 'F') Game.ShowFPS = !Game.ShowFPS;
   if (Key == VK_ESCAPE) {
-    switch (Game.CurrentScreen) {
-      case ssMenu: Application.Terminate(); break;
-      case ssMatch: EndMatch(); break;
-      case ssCredits:
-      case ssResults: Game.CurrentScreen = ssMenu; break;
-    }
+    if (Game.CurrentScreen == ssMenu) Application.Terminate();
+    else LeaveScreen();
     DXWaveList.Play(sndClick);
+  }
+}
+
+// A controller's B or Back: Escape, but never on the main menu, so that a
+// player holding only a controller cannot close the game by accident.
+void TMainForm::PadBack() {
+  if (Game.EnteringName || Game.CurrentScreen == ssMenu) return;
+  LeaveScreen();
+  DXWaveList.Play(sndClick);
+}
+
+void TMainForm::LeaveScreen() {
+  switch (Game.CurrentScreen) {
+    case ssMenu: break;
+    case ssMatch: EndMatch(); break;
+    case ssCredits:
+    case ssResults: Game.CurrentScreen = ssMenu; break;
   }
 }

@@ -15,7 +15,8 @@ TMainForm::TMainForm(TApplication& application, PlatformDevices devices)
       DXDraw(devices.Video, Fonts),
       DXInput(devices.Keys),
       DXSound(devices.Audio),
-      DXWaveList(DXSound) {}
+      DXWaveList(DXSound),
+      Pads(devices.Pads) {}
 
 TMainForm::~TMainForm() {
   if (!Destroyed_) FormDestroy();
@@ -127,7 +128,12 @@ void TMainForm::DXDrawFinalize() {
   DXStars.SetUp = false;
 }
 
-void TMainForm::DXTimerActivate() { Video.SetCaption(Application.Title); }
+void TMainForm::DXTimerActivate() {
+  Video.SetCaption(Application.Title);
+  // Controller presses made while the game was in the background count for
+  // nothing, like keys.
+  Pads.Update();
+}
 
 void TMainForm::DXTimerDeactivate() { Video.SetCaption(Application.Title + " [Pause]"); }
 

@@ -15,10 +15,12 @@
 #include "platform/dx_timer.h"
 #include "platform/font_cache.h"
 #include "platform/key_source.h"
+#include "platform/pad_source.h"
 #include "platform/surface.h"
 #include "platform/text_rasterizer.h"
 #include "platform/video_device.h"
 #include "shell/game_state.h"
+#include "shell/pad_players.h"
 #include "shell/random.h"
 
 struct PlatformDevices {
@@ -26,6 +28,7 @@ struct PlatformDevices {
   KeySource& Keys;
   AudioDevice& Audio;
   TextRasterizer& Text;
+  PadSource& Pads;
 };
 
 class TMainForm {
@@ -54,6 +57,7 @@ class TMainForm {
   TDXWaveList DXWaveList;
   Surface DXPaintBox{0, 0};  // the paint canvas
   TDXImageList DXStars;
+  PadPlayers Pads;  // the game controllers, read with the keys
 
   TGameState Game;
   TRandom RandomGenerator;
@@ -63,6 +67,10 @@ class TMainForm {
   void FormCreate();
   void FormDestroy();
   void FormKeyDown(std::uint16_t& Key, bool Shift);
+  // A controller's B or Back, once a press: Escape, except on the menu.
+  void PadBack();
+  // Escape's way back from a match, the credits or the results.
+  void LeaveScreen();
   void DXDrawInitializing();
   void DXDrawInitialize();
   void DXDrawFinalize();
