@@ -1,5 +1,5 @@
 // Program entry: the application with its title, the main form on the real
-// window, keyboard and sound card, and the message loop.
+// window, keyboard, game controllers and sound card, and the message loop.
 #include <clocale>
 #include <cstdio>
 #include <exception>
@@ -10,6 +10,7 @@
 #include "platform/sdl/run_loop.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_pads.h"
 #include "platform/sdl/sdl_session.h"
 #include "platform/sdl/sdl_text.h"
 #include "platform/sdl/sdl_video.h"
@@ -33,6 +34,7 @@ int main() {
 
   SdlVideo video(Application.Title);
   SdlKeys keys(video);
+  SdlPads pads;
   SdlAudio audio;
   // The window exists before the form is created, so that the icon and the
   // display have somewhere to go.
@@ -43,7 +45,7 @@ int main() {
 
   std::unique_ptr<TMainForm> MainForm;
   try {
-    MainForm = std::make_unique<TMainForm>(Application, PlatformDevices{video, keys, audio, text});
+    MainForm = std::make_unique<TMainForm>(Application, PlatformDevices{video, keys, audio, text, pads});
     MainForm->Create();
   } catch (const std::exception& e) {
     video.ShowError(Application.Title, e.what());
@@ -51,7 +53,7 @@ int main() {
   }
 
   TMainForm& form = *MainForm;
-  RunMessageLoop(Application, form.DXTimer, video,
+  RunMessageLoop(Application, form.DXTimer, video, pads,
                  LoopHandlers{
                      .KeyDown = [&form](std::uint16_t& key, bool shift) { form.FormKeyDown(key, shift); },
                      .Activate = [&form] { form.DXTimerActivate(); },

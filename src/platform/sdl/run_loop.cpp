@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_pads.h"
 #include "platform/sdl/sdl_video.h"
 
 namespace {
@@ -71,7 +72,8 @@ constexpr auto kIdlePoll = std::chrono::milliseconds(10);
 
 }  // namespace
 
-void RunMessageLoop(TApplication& application, TDXTimer& timer, SdlVideo& video, const LoopHandlers& on) {
+void RunMessageLoop(TApplication& application, TDXTimer& timer, SdlVideo& video, SdlPads& pads,
+                    const LoopHandlers& on) {
   MillisecondClock clock;
   TickLog tickLog;
   bool active = false;
@@ -115,6 +117,11 @@ void RunMessageLoop(TApplication& application, TDXTimer& timer, SdlVideo& video,
           std::uint16_t key = press->Key;
           guarded([&] { on.KeyDown(key, press->Shift); });
         }
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+      case SDL_CONTROLLERBUTTONDOWN:
+        pads.HandleEvent(event);
         break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:

@@ -1,13 +1,15 @@
 #pragma once
 // The application's message loop on SDL: window events and key presses go to
-// the form's handlers between ticks, and the frame timer's tick runs from
-// idle time, paced by deadlines on a millisecond clock.
+// the form's handlers between ticks, controller events to the controllers,
+// and the frame timer's tick runs from idle time, paced by deadlines on a
+// millisecond clock.
 #include <cstdint>
 #include <functional>
 
 #include "platform/application.h"
 #include "platform/dx_timer.h"
 
+class SdlPads;
 class SdlVideo;
 
 struct LoopHandlers {
@@ -24,4 +26,5 @@ struct LoopHandlers {
 // of every tick, in milliseconds, to that file (for measuring the pace).
 // Setting SMUDGECLASH_FRAME_STATS prints the ticks run and the rows sent to
 // the window on stderr when the loop ends.
-void RunMessageLoop(TApplication& application, TDXTimer& timer, SdlVideo& video, const LoopHandlers& on);
+void RunMessageLoop(TApplication& application, TDXTimer& timer, SdlVideo& video, SdlPads& pads,
+                    const LoopHandlers& on);

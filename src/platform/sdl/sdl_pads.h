@@ -1,0 +1,38 @@
+#pragma once
+// The game controllers through SDL's game-controller API, with SDL's own
+// mapping database (and SDL_GAMECONTROLLERCONFIG for others). Every device
+// SDL recognises as a game controller is opened when it is plugged in (or
+// found at start-up) and closed when it is pulled out.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/pad_source.h"
+
+struct _SDL_GameController;
+union SDL_Event;
+
+class SdlPads : public PadSource {
+ public:
+  SdlPads() = default;
+  ~SdlPads() override;
+  SdlPads(const SdlPads&) = delete;
+  SdlPads& operator=(const SdlPads&) = delete;
+
+  // The run loop hands over every event: controllers added and removed, and
+  // button presses, so that a press shorter than a tick is still seen.
+  void HandleEvent(const SDL_Event& event);
+  // The open controllers in the order they were opened, as SDL last updated
+  // them (SDL_PollEvent does).
+  void ReadPads(std::vector<PadState>& pads) override;
+
+ private:
+  struct Pad {
+    _SDL_GameController* Controller = nullptr;
+    std::int32_t Id = 0;  // SDL's instance id, never reused while SDL runs
+    std::array<bool, PadButtonCount> Pressed{};
+  };
+  void Open(int deviceIndex);
+  void Close(std::int32_t id);
+  std::vector<Pad> Pads_;
+};
