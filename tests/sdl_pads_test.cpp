@@ -73,8 +73,9 @@ class SdlPadsTest : public ::testing::Test {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     std::string error;
     if (!Session_.Start(error)) GTEST_SKIP() << "SDL does not start: " << error;
-    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) GTEST_SKIP() << "no game-controller subsystem";
     if (!Video.OpenWindow(640, 480, error)) GTEST_SKIP() << "no window: " << error;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << "no game controllers: " << SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);  // the controllers start it themselves
   }
   void TearDown() override {
     if (HadDriver_) setenv("SDL_VIDEODRIVER", OldDriver_.c_str(), 1);
@@ -112,6 +113,7 @@ std::vector<std::int32_t> Ids(const std::vector<PadState>& pads) {
 }  // namespace
 
 TEST_F(SdlPadsTest, ReportsControllersInPlugOrderUntilPulledOut) {
+  Pads.Start();
   VirtualPad first, second;
   ASSERT_TRUE(first.Plugged() && second.Plugged()) << SDL_GetError();
   EXPECT_EQ(Ids(Read()), (std::vector<std::int32_t>{first.Id, second.Id}));
@@ -127,6 +129,7 @@ TEST_F(SdlPadsTest, ReportsControllersInPlugOrderUntilPulledOut) {
 }
 
 TEST_F(SdlPadsTest, EveryButtonAndAxisArrivesUnderItsOwnName) {
+  Pads.Start();
   VirtualPad pad;
   ASSERT_TRUE(pad.Plugged()) << SDL_GetError();
   ASSERT_EQ(Read().size(), 1u);
@@ -160,6 +163,7 @@ TEST_F(SdlPadsTest, EveryButtonAndAxisArrivesUnderItsOwnName) {
 }
 
 TEST_F(SdlPadsTest, APressShorterThanATickIsStillSeenOnce) {
+  Pads.Start();
   VirtualPad pad;
   ASSERT_TRUE(pad.Plugged()) << SDL_GetError();
   Read();
@@ -174,6 +178,7 @@ TEST_F(SdlPadsTest, APressShorterThanATickIsStillSeenOnce) {
 }
 
 TEST_F(SdlPadsTest, TheGamePlaysWithAVirtualControllerOnlyWhileFocused) {
+  Pads.Start();
   HeadlessGame g({}, &Pads);
   VirtualPad pad;
   ASSERT_TRUE(pad.Plugged()) << SDL_GetError();
@@ -232,7 +237,7 @@ TEST_F(SdlPadsTest, TheRunLoopHandsControllerEventsToTheControllers) {
   auto onTick = [&] {
     std::vector<PadState> pads;
     Pads.ReadPads(pads);
-    if (++ticks == 1) {
+    if (++ticks == 2) {  // the loop starts the controllers after the first
       pad = std::make_unique<VirtualPad>();
     } else if (pads.size() == 1 && pads[0].Pressed[PadBack]) {
       seen = true;

@@ -152,6 +152,7 @@ void RunMessageLoop(TApplication& application, TDXTimer& timer, SdlVideo& video,
     ++ticks;
     timer.MarkCalled(now);
     if (on.Timer) guarded(on.Timer);
+    pads.Start();  // once the first frame is on screen
   }
   if (std::getenv("SMUDGECLASH_FRAME_STATS"))
     std::fprintf(stderr, "smudgeclash: %lld ticks, %lld rows sent\n", ticks, video.RowsSent());

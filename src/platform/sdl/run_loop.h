@@ -20,7 +20,8 @@ struct LoopHandlers {
 };
 
 // Runs until the window is closed or the application is asked to quit. An
-// error escaping a handler is shown, and the loop goes on.
+// error escaping a handler is shown, and the loop goes on. The controllers
+// start after the first tick.
 //
 // Setting SMUDGECLASH_TICK_LOG to a file name appends the wall-clock start
 // of every tick, in milliseconds, to that file (for measuring the pace).

@@ -16,6 +16,14 @@ static_assert(int(SDL_CONTROLLER_AXIS_LEFTX) == PadLeftX && int(SDL_CONTROLLER_A
 
 SdlPads::~SdlPads() {
   for (Pad& pad : Pads_) SDL_GameControllerClose(pad.Controller);
+  if (Started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void SdlPads::Start() {
+  if (Tried_) return;
+  Tried_ = true;
+  Started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!Started_) std::fprintf(stderr, "smudgeclash: no game controllers: %s\n", SDL_GetError());
 }
 
 void SdlPads::HandleEvent(const SDL_Event& event) {

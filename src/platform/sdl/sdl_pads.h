@@ -2,7 +2,7 @@
 // The game controllers through SDL's game-controller API, with SDL's own
 // mapping database (and SDL_GAMECONTROLLERCONFIG for others). Every device
 // SDL recognises as a game controller is opened when it is plugged in (or
-// found at start-up) and closed when it is pulled out.
+// found when the controllers start) and closed when it is pulled out.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -18,6 +18,11 @@ class SdlPads : public PadSource {
   ~SdlPads() override;
   SdlPads(const SdlPads&) = delete;
   SdlPads& operator=(const SdlPads&) = delete;
+
+  // Starts SDL's game-controller subsystem, once; the controllers already
+  // plugged in then arrive as events. It takes some milliseconds, so the run
+  // loop starts it after the first frame. Without it the keyboard plays on.
+  void Start();
 
   // The run loop hands over every event: controllers added and removed, and
   // button presses, so that a press shorter than a tick is still seen.
@@ -35,4 +40,6 @@ class SdlPads : public PadSource {
   void Open(int deviceIndex);
   void Close(std::int32_t id);
   std::vector<Pad> Pads_;
+  bool Tried_ = false;
+  bool Started_ = false;
 };

@@ -27,8 +27,5 @@ bool SdlSession::Start(std::string& error) {
   // Without sound the game goes on silent; the sound output reports it.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     std::fprintf(stderr, "smudgeclash: no audio: %s\n", SDL_GetError());
-  // Without game controllers the game goes on with the keyboard.
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-    std::fprintf(stderr, "smudgeclash: no game controllers: %s\n", SDL_GetError());
   return true;
 }

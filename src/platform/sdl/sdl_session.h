@@ -1,7 +1,6 @@
 #pragma once
 // SDL for the length of the program: the video subsystem (there must be a
-// real display to open a window on) and, if they start, the audio and
-// game-controller subsystems.
+// real display to open a window on) and, if it starts, the audio subsystem.
 #include <string>
 
 class SdlSession {
