@@ -2,7 +2,7 @@
 // screen's own table of texts, faces, sizes, colours and places, drawn with
 // the text canvas over the screen's pictures. A text moved, changed,
 // resized, recoloured, boxed or drawn in the wrong layer shows as differing
-// pixels. Each case runs with the FPS overlay off and on.
+// pixels. Each case runs with the FPS overlay off, on and off again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,22 +86,24 @@ bool FontResolves(TMainForm& form) {
   return canvas.TextWidth("x") > 0;
 }
 
-// Runs one tick of `g` with the overlay off, then one with it on, each
-// from the state that `set` makes, and compares both presented frames with
-// the reference from row `first` on.
+// Runs a tick of `g` with the overlay off, one with it on and one with it
+// off again (its rows must be shown afresh), each from the state that `set`
+// makes, and compares every presented frame with the reference from row
+// `first` on.
 void ExpectFrames(HeadlessGame& g, const std::function<void(TGameState&)>& set,
-                  const std::vector<PlacedPicture>& pictures, std::vector<PlacedText> texts,
+                  const std::vector<PlacedPicture>& pictures, const std::vector<PlacedText>& texts,
                   int first = 0) {
   g.Video.KeepFrames = true;
   for (std::uint32_t ms = 0; ms <= 1000; ms += 40) g.Form->DXTimer.MarkCalled(ms);
   ASSERT_EQ(g.Form->DXTimer.FrameRate(), kFrameRate);
-  for (bool fps : {false, true}) {
+  std::vector<PlacedText> withOverlay = texts;
+  withOverlay.push_back(kFpsOverlay);
+  for (bool fps : {false, true, false}) {
     SCOPED_TRACE(fps ? "FPS overlay on" : "FPS overlay off");
     g.Game().ShowFPS = fps;
-    if (fps) texts.push_back(kFpsOverlay);
     set(g.Game());
     g.Tick();
-    EXPECT_EQ(Differences(g.Video.LastFrame, Reference(*g.Form, pictures, texts), first), "");
+    EXPECT_EQ(Differences(g.Video.LastFrame, Reference(*g.Form, pictures, fps ? withOverlay : texts), first), "");
   }
 }
 
