@@ -2,32 +2,17 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <map>
 #include <utility>
 
 #include "platform/cp1252.h"
-
-namespace {
-
-// The game names "Coolsville" for all of its texts, a face installed nowhere;
-// a playful cartoon face stands in for it.
-constexpr const char* kAliases =
-    "<?xml version='1.0'?><fontconfig>"
-    "<alias binding='same'><family>Coolsville</family><prefer><family>Comic Neue</family></prefer></alias>"
-    "</fontconfig>";
-
-}  // namespace
+#include "platform/sdl/font_lookup.h"
 
 struct SdlText::Impl {
   bool TtfReady = false;
-  FcConfig* Config = nullptr;
-  bool ConfigTried = false;
-
-  std::map<std::string, std::string> Files;              // face -> font file ("" when none)
-  std::map<std::string, int> FileIndex;                  // face -> face index in its file
+  std::map<std::string, FontFile> Files;                   // face -> its file
   std::map<std::pair<std::string, int>, TTF_Font*> Fonts;  // (face, points) -> font, or null
 
   Impl() {
@@ -38,41 +23,13 @@ struct SdlText::Impl {
   ~Impl() {
     for (auto& [key, font] : Fonts)
       if (font) TTF_CloseFont(font);
-    if (Config) FcConfigDestroy(Config);
     if (TtfReady) TTF_Quit();
   }
 
-  FcConfig* EnsureConfig() {
-    if (ConfigTried) return Config;
-    ConfigTried = true;
-    Config = FcInitLoadConfigAndFonts();
-    if (Config) FcConfigParseAndLoadFromMemory(Config, reinterpret_cast<const FcChar8*>(kAliases), FcTrue);
-    return Config;
-  }
-
-  const std::string& FileFor(const std::string& face) {
+  const FontFile& FileFor(const std::string& face) {
     auto found = Files.find(face);
     if (found != Files.end()) return found->second;
-    std::string file;
-    int index = 0;
-    if (FcConfig* config = EnsureConfig()) {
-      FcPattern* pattern = FcPatternCreate();
-      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
-      FcConfigSubstitute(config, pattern, FcMatchPattern);
-      FcDefaultSubstitute(pattern);
-      FcResult result = FcResultNoMatch;
-      if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
-        FcChar8* path = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
-          file = reinterpret_cast<const char*>(path);
-        int i = 0;
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &i) == FcResultMatch) index = i;
-        FcPatternDestroy(match);
-      }
-      FcPatternDestroy(pattern);
-    }
-    FileIndex[face] = index;
-    return Files[face] = file;
+    return Files[face] = FindFontFile(face);
   }
 
   TTF_Font* Font(const std::string& face, int points) {
@@ -81,10 +38,10 @@ struct SdlText::Impl {
     auto found = Fonts.find(key);
     if (found != Fonts.end()) return found->second;
     TTF_Font* font = nullptr;
-    const std::string& file = FileFor(face);
-    if (!file.empty()) {
-      font = TTF_OpenFontIndexDPI(file.c_str(), points, FileIndex[face], 96, 96);
-      if (!font) std::fprintf(stderr, "smudgeclash: font %s: %s\n", file.c_str(), TTF_GetError());
+    const FontFile& file = FileFor(face);
+    if (!file.Path.empty()) {
+      font = TTF_OpenFontIndexDPI(file.Path.c_str(), points, file.Index, 96, 96);
+      if (!font) std::fprintf(stderr, "smudgeclash: font %s: %s\n", file.Path.c_str(), TTF_GetError());
     }
     Fonts[key] = font;  // a failure is remembered too: texts are drawn every tick
     return font;
@@ -138,4 +95,4 @@ TextMask SdlText::Rasterize(const std::string& face, int points, std::string_vie
   return d.Make(d.Font(face, points), Cp1252ToUtf8(text));
 }
 
-std::string SdlText::FileFor(const std::string& face) { return Ready().FileFor(face); }
+std::string SdlText::FileFor(const std::string& face) { return Ready().FileFor(face).Path; }
