@@ -7,7 +7,8 @@
 #include "platform/headless/headless_video.h"
 #include "platform/headless/scripted_pads.h"
 #include "platform/headless/scripted_keys.h"
-#include "platform/sdl/sdl_text.h"
+#include "platform/glyph_atlas.h"
+#include "platform/glyph_text.h"
 #include "shell/main_form.h"
 #include "temp_dir.h"
 
@@ -17,7 +18,9 @@ struct HeadlessGame {
   HeadlessVideo Video;
   ScriptedKeys Keys;
   HeadlessAudio Audio;
-  SdlText Text;  // the real font: tests look at the texts' pixels
+  // The desktop's font, prepared at build time; platform_glyph_text_test
+  // proves its texts equal the SDL form's, pixel for pixel.
+  GlyphText Text{EmbeddedGlyphAtlas()};
   ScriptedPads Pads;
   std::unique_ptr<TMainForm> Form;
 

@@ -116,7 +116,15 @@ TEST_F(GlyphTextTest, RandomNamesAndLongLines) {
 TEST_F(GlyphTextTest, EveryTextTheGameDraws) {
   RecordingText recorder(Desktop);
   HeadlessGame g({}, nullptr, &recorder);
+  g.Form->RandomGenerator.Seed(7);
   TGameState& game = g.Game();
+  // Enter confirms a name and leaves the results screen.
+  const auto leaveResults = [&] {
+    g.Keys.Press(VK_RETURN);
+    for (int i = 0; i < 12 && game.CurrentScreen != ssMenu; ++i) g.Tick();
+    g.Keys.Release(VK_RETURN);
+    g.Tick(10);
+  };
   // The menu with the cursor on every item, the funny mode both ways and the
   // frame-rate overlay, then the credits.
   g.KeyDown('F');
@@ -131,21 +139,18 @@ TEST_F(GlyphTextTest, EveryTextTheGameDraws) {
   game.CurrentScreen = ssCredits;
   g.Tick();
   game.CurrentScreen = ssMenu;
-  // A whole one-player match (every clock), a new record and its name...
+  // A new record and its name, shown in the menu...
   ReachNameEntry(g);
   TypeText(g, "Zed 42");
   g.Tick(10);
-  g.Keys.Press(VK_RETURN);
-  for (int i = 0; i < 12 && game.CurrentScreen != ssMenu; ++i) g.Tick();
-  g.Keys.Release(VK_RETURN);
+  leaveResults();
   ASSERT_EQ(game.CurrentScreen, ssMenu);
   ASSERT_NE(game.HighScoreText.find("(Zed 42)"), std::string::npos) << game.HighScoreText;
-  // ...shown in the menu and in the next match's status bar; then a
+  // ...and in a whole one-player match's status bar (every clock); then a
   // four-player match and its results.
-  g.Tick(10);
   PlayMatchToTheEnd(g, 1, 30 * 120 - 10);
   g.Tick(40);
-  game.CurrentScreen = ssMenu;
+  leaveResults();
   PlayMatchToTheEnd(g, 4, 30 * 70);
   g.Tick(40);
 
