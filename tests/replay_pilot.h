@@ -10,6 +10,7 @@
 #include "headless_game.h"
 #include "match/player.h"
 #include "match/power_up.h"
+#include "match/trigonometry.h"
 #include "shell/input_bindings.h"
 
 struct PilotKeySet { int Forward, Left, Right; };
@@ -27,10 +28,10 @@ inline Decision Pilot(const TGameState& game, int n, int frame) {
   bool steer = false;
   if (game.CurrentPowerUp) {
     const TPowerUp& pu = *game.CurrentPowerUp;
-    target = std::atan2(pu.Y + pu.Height / 2.0 - cy, pu.X + pu.Width / 2.0 - cx);
+    target = ArcTangent2(pu.Y + pu.Height / 2.0 - cy, pu.X + pu.Width / 2.0 - cx);
     steer = true;
   } else if (cx < 40 || cx > 600 || cy < 30 || cy > 360) {
-    target = std::atan2(200 - cy, 320 - cx);
+    target = ArcTangent2(200 - cy, 320 - cx);
     steer = true;
   }
   if (steer) {

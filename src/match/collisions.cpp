@@ -4,6 +4,7 @@
 #include "assets/catalogue.h"
 #include "match/match.h"
 #include "match/player.h"
+#include "match/trigonometry.h"
 #include "shell/main_form.h"
 
 void NormalizeVector(double& dx, double& dy) {
@@ -47,13 +48,13 @@ void TPlayer::Bounce(TPlayer& other) {
   double a = -1.5707963267948966;
   if (dx != 0) {
     NormalizeVector(dx, dy);
-    a = std::atan2(dy, dx);
+    a = ArcTangent2(dy, dx);
   }
 
-  Y = Y + 40 * std::sin(a);
-  X = X + 40 * std::cos(a);
-  other.Y = other.Y - 40 * std::sin(a);
-  other.X = other.X - 40 * std::cos(a);
+  Y = Y + 40 * Sine(a);
+  X = X + 40 * Cosine(a);
+  other.Y = other.Y - 40 * Sine(a);
+  other.X = other.X - 40 * Cosine(a);
 
   Form_.DXWaveList.Play(sndBounce);
 

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "assets/catalogue.h"
+#include "match/trigonometry.h"
 #include "shell/input_bindings.h"
 #include "shell/main_form.h"
 
@@ -42,8 +43,8 @@ void TPlayer::Update(std::int32_t frame) {
 
   // Move along the heading from before this tick's turn.
   if (input.States(ForwardState(Index))) {
-    Y = Y + std::sin(Angle) * kStep * Speed;
-    X = X + std::cos(Angle) * kStep * Speed;
+    Y = Y + Sine(Angle) * kStep * Speed;
+    X = X + Cosine(Angle) * kStep * Speed;
   }
 
   // Turn; both held cancel out.

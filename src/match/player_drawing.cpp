@@ -2,6 +2,7 @@
 
 #include "assets/catalogue.h"
 #include "match/player.h"
+#include "match/trigonometry.h"
 #include "shell/main_form.h"
 
 void TPlayer::Draw() {
@@ -12,8 +13,8 @@ void TPlayer::Draw() {
   Form_.ImageList.Draw(frame, sx, sy, imgBrush);
 
   // The direction dot circles 30 pixels ahead; one rounding of the whole sum.
-  const int dotX = RoundHalfEven(X + 12 + 30 * std::cos(Angle));
-  const int dotY = RoundHalfEven(Y + 36 + 30 * std::sin(Angle));
+  const int dotX = RoundHalfEven(X + 12 + 30 * Cosine(Angle));
+  const int dotY = RoundHalfEven(Y + 36 + 30 * Sine(Angle));
   Form_.ImageList.Draw(frame, dotX, dotY, imgDot1 - 1 + Index);
 
   if (ShowStars) {
