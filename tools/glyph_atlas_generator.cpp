@@ -11,6 +11,7 @@
 #include <hb.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -208,7 +209,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    std::ofstream out(argv[1], std::ios::trunc);
+    const std::filesystem::path path = argv[1];
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::trunc);
     Writer writer(out);
     for (std::size_t i = 0; i < std::size(kFaces); ++i) writer.Font(int(i), kFaces[i]);
     writer.Finish();

@@ -1,0 +1,176 @@
+#include "platform/web/web_run_loop.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <exception>
+#include <memory>
+
+#include "platform/web/web_audio.h"
+#include "platform/web/web_key_map.h"
+#include "platform/web/web_keys.h"
+#include "platform/web/web_video.h"
+
+EM_JS(int, web_page_focused, (), { return document.hasFocus() && document.visibilityState === 'visible'; });
+
+// The start of every tick, for measuring the pace: only when the page made
+// the array (a measuring script does).
+EM_JS(void, web_log_tick, (), {
+  if (Array.isArray(window.smudgeclashTicks)) window.smudgeclashTicks.push(performance.now());
+});
+
+EM_JS(void, web_show_ended, (), {
+  const canvas = document.getElementById('game');
+  if (canvas) canvas.hidden = true;
+  const ended = document.getElementById('ended');
+  if (ended) ended.hidden = false;
+  document.title = 'Smudgeclash';
+});
+
+// A click on the page (in a frame of a game portal, say) gives it the focus.
+EM_JS(void, web_focus_on_click, (), {
+  window.addEventListener('pointerdown', () => window.focus());
+});
+
+namespace {
+
+class WebLoop {
+ public:
+  WebLoop(TApplication& application, TDXTimer& timer, WebVideo& video, WebKeys& keys, WebAudio& audio,
+          WebLoopHandlers on)
+      : Application_(application), Timer_(timer), Video_(video), Keys_(keys), Audio_(audio), On_(std::move(on)) {}
+
+  void Start() {
+    const char* const kWindow = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(kWindow, this, true, &WebLoop::OnKey);
+    emscripten_set_keyup_callback(kWindow, this, true, &WebLoop::OnKey);
+    emscripten_set_blur_callback(kWindow, this, true, &WebLoop::OnFocus);
+    emscripten_set_focus_callback(kWindow, this, true, &WebLoop::OnFocus);
+    emscripten_set_visibilitychange_callback(this, true, &WebLoop::OnVisibility);
+    web_focus_on_click();
+    FollowFocus();
+  }
+
+ private:
+  // The timer's millisecond clock, counted from the start of the loop.
+  std::uint32_t Now() const { return std::uint32_t(std::floor(emscripten_get_now() - Start_)); }
+
+  void Guarded(const std::function<void()>& handler) {
+    try {
+      if (handler) handler();
+    } catch (const std::exception& e) {
+      Video_.ShowError(Application_.Title, e.what());
+    }
+    if (Application_.Terminated()) End();
+  }
+
+  // The game runs while the page has the focus and is visible.
+  void FollowFocus() {
+    if (Ended_) return;
+    const bool focused = web_page_focused();
+    if (focused == Active_) return;
+    Active_ = focused;
+    Keys_.SetFocused(focused);
+    if (focused) {
+      // The first frame shows at once; after a pause the ticks resume an
+      // interval after it ends.
+      if (EverActive_)
+        Timer_.Restart(Now());
+      else
+        Timer_.RestartDueNow(Now());
+      EverActive_ = true;
+      Guarded(On_.Activate);
+      Schedule();
+    } else {
+      Guarded(On_.Deactivate);
+    }
+  }
+
+  // Sets the timer for the next tick's deadline, unless one is set already
+  // or no tick is to come.
+  void Schedule() {
+    if (Ended_ || Pending_ || !Running()) return;
+    Pending_ = true;
+    const double wait = double(Timer_.NextDueMs()) - (emscripten_get_now() - Start_);
+    emscripten_set_timeout(&WebLoop::OnTimeout, wait > 0 ? wait : 0, this);
+  }
+
+  bool Running() const { return Timer_.Enabled && (Active_ || !Timer_.ActiveOnly); }
+
+  void Tick() {
+    Pending_ = false;
+    if (Ended_ || !Running()) return;
+    const std::uint32_t now = Now();
+    if (Timer_.Due(now)) {
+      // One tick, however late; a late tick is not made up.
+      web_log_tick();
+      Timer_.MarkCalled(now);
+      Guarded(On_.Timer);
+    }
+    Schedule();
+  }
+
+  void Key(int type, const EmscriptenKeyboardEvent& event, bool& handled) {
+    if (Ended_) return;  // the devices are gone with the game
+    const int vk = WebVirtualKey(event.code, event.key);
+    handled = WebKeyIsGames(vk, event.ctrlKey, event.metaKey);
+    if (type == EMSCRIPTEN_EVENT_KEYUP) {
+      Keys_.Release(vk);
+      return;
+    }
+    // A key press is a user gesture: the one that lets the page make sound.
+    if (vk != VK_ESCAPE) Audio_.Start();
+    Keys_.Press(vk);
+    if (vk != 0) {
+      std::uint16_t key = std::uint16_t(vk);
+      Guarded([&] { On_.KeyDown(key, event.shiftKey); });
+    }
+    Schedule();
+  }
+
+  void End() {
+    if (Ended_) return;
+    Ended_ = true;
+    if (On_.Ended) On_.Ended();
+    web_show_ended();
+    // The browser's callbacks still point here: the loop stays, deaf.
+  }
+
+  static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
+    bool handled = false;
+    static_cast<WebLoop*>(self)->Key(type, *event, handled);
+    return handled;
+  }
+  static EM_BOOL OnFocus(int, const EmscriptenFocusEvent*, void* self) {
+    static_cast<WebLoop*>(self)->FollowFocus();
+    return false;
+  }
+  static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent*, void* self) {
+    static_cast<WebLoop*>(self)->FollowFocus();
+    return false;
+  }
+  static void OnTimeout(void* self) { static_cast<WebLoop*>(self)->Tick(); }
+
+  TApplication& Application_;
+  TDXTimer& Timer_;
+  WebVideo& Video_;
+  WebKeys& Keys_;
+  WebAudio& Audio_;
+  WebLoopHandlers On_;
+  double Start_ = emscripten_get_now();
+  bool Active_ = false;
+  bool EverActive_ = false;
+  bool Pending_ = false;
+  bool Ended_ = false;
+};
+
+}  // namespace
+
+void RunWebLoop(TApplication& application, TDXTimer& timer, WebVideo& video, WebKeys& keys, WebAudio& audio,
+                WebLoopHandlers on) {
+  // Lives as long as the page: the browser's callbacks hold it.
+  auto* loop = new WebLoop(application, timer, video, keys, audio, std::move(on));
+  loop->Start();
+}

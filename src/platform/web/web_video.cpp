@@ -1,0 +1,132 @@
+#include "platform/web/web_video.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+
+// The page's side of the display; Module.smudgeclash holds the canvas.
+EM_JS(int, web_canvas_open, (int width, int height), {
+  const canvas = document.getElementById('game');
+  if (!canvas) return 0;
+  canvas.width = width;
+  canvas.height = height;
+  Module.smudgeclash = Module.smudgeclash || {};
+  Module.smudgeclash.canvas = canvas;
+  return 1;
+});
+
+EM_JS(int, web_canvas_start, (), {
+  const s = Module.smudgeclash;
+  s.context = s.canvas.getContext('2d', {alpha: false});
+  return s.context ? 1 : 0;
+});
+
+EM_JS(void, web_canvas_draw_rows, (const void* rgba, int width, int top, int rows), {
+  const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba + top * width * 4, rows * width * 4);
+  Module.smudgeclash.context.putImageData(new ImageData(bytes, width, rows), 0, top);
+  if (Module.smudgeclash.firstFrameAt === undefined) {
+    Module.smudgeclash.firstFrameAt = performance.now();
+    if (Module.onFirstFrame) Module.onFirstFrame();
+  }
+});
+
+EM_JS(void, web_set_title, (const char* text), { document.title = UTF8ToString(text); });
+
+EM_JS(void, web_set_icon, (const void* rgba, int width, int height), {
+  const canvas = document.createElement('canvas');
+  canvas.width = width;
+  canvas.height = height;
+  const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4).slice();
+  canvas.getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
+  let link = document.querySelector('link[rel="icon"]');
+  if (!link) {
+    link = document.createElement('link');
+    link.rel = 'icon';
+    document.head.appendChild(link);
+  }
+  link.href = canvas.toDataURL('image/png');
+});
+
+EM_JS(void, web_show_error, (const char* title, const char* text), {
+  const message = UTF8ToString(title) + ': ' + UTF8ToString(text);
+  console.error(message);
+  const line = document.getElementById('error');
+  if (line) {
+    line.textContent = message;
+    line.hidden = false;
+  }
+});
+
+namespace {
+
+// $00BBGGRR, as surfaces keep pixels, is R, G, B, 0 in memory: the canvas
+// wants the same bytes with an opaque alpha.
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+}  // namespace
+
+bool WebVideo::OpenWindow(int width, int height, std::string& error) {
+  if (!web_canvas_open(width, height)) {
+    error = "The page has no canvas for the game.";
+    return false;
+  }
+  Width_ = width;
+  Height_ = height;
+  return true;
+}
+
+bool WebVideo::InitDisplay(std::string& error) {
+  if (Width_ == 0 || !web_canvas_start()) {
+    error = "The display could not be initialised: the browser gives no 2D canvas.";
+    return false;
+  }
+  DisplayUp_ = true;
+  Full_ = true;
+  return true;
+}
+
+void WebVideo::Present(const Surface& frame, std::span<const RowSpan> changed) {
+  if (!DisplayUp_) return;
+  if (!Full_ && changed.empty()) return;  // the canvas keeps its frame
+  const int w = std::min(frame.Width(), Width_), h = std::min(frame.Height(), Height_);
+  if (Rgba_.size() != std::size_t(Width_) * std::size_t(Height_)) {
+    Rgba_.assign(std::size_t(Width_) * std::size_t(Height_), kOpaque);
+    Full_ = true;
+  }
+  const RowSpan whole{0, h};
+  if (Full_) changed = std::span<const RowSpan>(&whole, 1);
+  Full_ = false;
+  // Bands a few rows apart are drawn as one: fewer calls into the page.
+  constexpr int kGap = 8;
+  int bandTop = -1, bandBottom = -1;
+  for (const RowSpan& rows : changed) {
+    const int top = std::max(rows.Top, 0), bottom = std::min(rows.Bottom, h);
+    if (top >= bottom) continue;
+    for (int y = top; y < bottom; ++y) {
+      const TColor* src = frame.Row(y);
+      std::uint32_t* dst = &Rgba_[std::size_t(y) * std::size_t(Width_)];
+      for (int x = 0; x < w; ++x) dst[x] = src[x] | kOpaque;
+    }
+    if (bandTop >= 0 && top - bandBottom > kGap) {
+      web_canvas_draw_rows(Rgba_.data(), Width_, bandTop, bandBottom - bandTop);
+      bandTop = -1;
+    }
+    if (bandTop < 0) bandTop = top;
+    bandBottom = bottom;
+  }
+  if (bandTop >= 0) web_canvas_draw_rows(Rgba_.data(), Width_, bandTop, bandBottom - bandTop);
+}
+
+void WebVideo::SetCaption(const std::string& text) { web_set_title(text.c_str()); }
+
+void WebVideo::SetIcon(const Picture& icon) {
+  if (icon.Width <= 0 || icon.Height <= 0) return;
+  std::vector<std::uint32_t> rgba(std::size_t(icon.Width) * std::size_t(icon.Height));
+  for (int y = 0; y < icon.Height; ++y)
+    for (int x = 0; x < icon.Width; ++x) rgba[std::size_t(y) * icon.Width + x] = icon.At(x, y) | kOpaque;
+  web_set_icon(rgba.data(), icon.Width, icon.Height);
+}
+
+void WebVideo::ShowError(const std::string& title, const std::string& text) {
+  web_show_error(title.c_str(), text.c_str());
+}

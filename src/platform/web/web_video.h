@@ -1,0 +1,31 @@
+#pragma once
+// The game's canvas in the page: a 640x480 <canvas id="game"> that the frame
+// surface is drawn into at each flip, only the rows that changed. The page
+// shows it enlarged by the largest whole factor that fits.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/video_device.h"
+
+class WebVideo : public VideoDevice {
+ public:
+  bool OpenWindow(int width, int height, std::string& error) override;
+  bool InitDisplay(std::string& error) override;
+  void FinalizeDisplay() override { DisplayUp_ = false; }
+  void CloseWindow() override { FinalizeDisplay(); }
+  bool DisplayUsable() override { return DisplayUp_; }
+  void Present(const Surface& frame, std::span<const RowSpan> changed) override;
+  // The page's title.
+  void SetCaption(const std::string& text) override;
+  // The page's icon.
+  void SetIcon(const Picture& icon) override;
+  // On the browser's console and in a line over the game.
+  void ShowError(const std::string& title, const std::string& text) override;
+
+ private:
+  int Width_ = 0, Height_ = 0;
+  bool DisplayUp_ = false;
+  bool Full_ = true;
+  std::vector<std::uint32_t> Rgba_;  // the frame as last drawn, as the canvas's RGBA bytes
+};

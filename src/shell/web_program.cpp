@@ -1,0 +1,61 @@
+// Program entry in the browser: the application with its title, the main
+// form on the page's canvas, keyboard and Web Audio, texts from the prepared
+// glyphs, and the page's event loop. The game lives until the menu's Exit.
+#include <clocale>
+#include <exception>
+#include <memory>
+
+#include "platform/application.h"
+#include "platform/glyph_atlas.h"
+#include "platform/glyph_text.h"
+#include "platform/web/web_audio.h"
+#include "platform/web/web_keys.h"
+#include "platform/web/web_run_loop.h"
+#include "platform/web/web_video.h"
+#include "shell/main_form.h"
+
+namespace {
+
+struct WebGame {
+  TApplication Application;
+  WebVideo Video;
+  WebKeys Keys;
+  WebAudio Audio;
+  GlyphText Text{EmbeddedGlyphAtlas()};
+  std::unique_ptr<TMainForm> Form;  // destroyed first
+};
+
+}  // namespace
+
+int main() {
+  // (Not make_shared: this libc++ cannot build one of a type in an anonymous namespace.)
+  std::shared_ptr<WebGame> game(new WebGame);
+  game->Application.Title = "Smudgeclash";
+  std::setlocale(LC_NUMERIC, "");
+
+  std::string error;
+  if (!game->Video.OpenWindow(640, 480, error)) {
+    game->Video.ShowError(game->Application.Title, error);
+    return 1;
+  }
+  try {
+    game->Form = std::make_unique<TMainForm>(game->Application,
+                                             PlatformDevices{game->Video, game->Keys, game->Audio, game->Text});
+    game->Form->Create();
+  } catch (const std::exception& e) {
+    game->Video.ShowError(game->Application.Title, e.what());
+    return 1;
+  }
+
+  TMainForm& form = *game->Form;
+  RunWebLoop(game->Application, form.DXTimer, game->Video, game->Keys, game->Audio,
+             WebLoopHandlers{
+                 .KeyDown = [&form](std::uint16_t& key, bool shift) { form.FormKeyDown(key, shift); },
+                 .Activate = [&form] { form.DXTimerActivate(); },
+                 .Deactivate = [&form] { form.DXTimerDeactivate(); },
+                 .Timer = [&form] { form.DXTimerTimer(1); },
+                 // Destroying the form stops the timer and finalises the display.
+                 .Ended = [game]() mutable { game.reset(); },
+             });
+  return 0;
+}
