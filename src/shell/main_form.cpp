@@ -16,7 +16,8 @@ TMainForm::TMainForm(TApplication& application, PlatformDevices devices)
       DXInput(devices.Keys),
       DXSound(devices.Audio),
       DXWaveList(DXSound),
-      Pads(devices.Pads) {}
+      Pads(devices.Pads),
+      Record_(devices.Record) {}
 
 TMainForm::~TMainForm() {
   if (!Destroyed_) FormDestroy();
@@ -54,12 +55,16 @@ void TMainForm::FormCreate() {
   // 2. The image list's colour table.
   BuildColorTable(ImageList);
 
-  // 3-4. High-score defaults, then the file.
+  // 3-4. High-score defaults, then the file (or the store that keeps it).
   Game.HighScoreText = "0.0% (Inkmonger)";
   Game.HighScorePixels = 0;
-  const std::string highScorePath = HighScoreFile().Path;
-  LoadHighScore(highScorePath, Game.HighScoreText, Game.HighScorePixels);
-  RemoveStaleSaveFiles(highScorePath);
+  if (Record_) {
+    if (const auto bytes = Record_->Read()) ParseHighScore(*bytes, Game.HighScoreText, Game.HighScorePixels);
+  } else {
+    const std::string highScorePath = HighScoreFile().Path;
+    LoadHighScore(highScorePath, Game.HighScoreText, Game.HighScorePixels);
+    RemoveStaleSaveFiles(highScorePath);
+  }
 
   // 5. Start values.
   Game.ShowFPS = false;
@@ -142,6 +147,10 @@ HighScorePlace TMainForm::HighScoreFile() const {
 }
 
 void TMainForm::SaveHighScoreFile() {
+  if (Record_) {
+    Record_->Write(FormatHighScore(Game.HighScoreText, Game.HighScorePixels));
+    return;
+  }
   const HighScorePlace place = HighScoreFile();
   if (place.InUserData && !CreateFolderOf(place.Path)) return;
   SaveHighScore(place.Path, Game.HighScoreText, Game.HighScorePixels);

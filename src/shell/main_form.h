@@ -6,6 +6,7 @@
 #include <string>
 
 #include "persistence/high_score_place.h"
+#include "persistence/record_store.h"
 #include "platform/application.h"
 #include "platform/audio_device.h"
 #include "platform/dx_draw.h"
@@ -29,6 +30,7 @@ struct PlatformDevices {
   AudioDevice& Audio;
   TextRasterizer& Text;
   PadSource& Pads;
+  RecordStore* Record = nullptr;  // none: the record file
 };
 
 class TMainForm {
@@ -89,9 +91,11 @@ class TMainForm {
   // (persistence/high_score_place.h).
   HighScorePlace HighScoreFile() const;
   // Writes HighScoreText and HighScorePixels to the record file, first
-  // creating its folder in the user's data folder when needed. Silent.
+  // creating its folder in the user's data folder when needed; or to the
+  // platform's record store when it has one. Silent.
   void SaveHighScoreFile();
 
  private:
+  RecordStore* Record_;
   bool Destroyed_ = false;
 };

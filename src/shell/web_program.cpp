@@ -1,6 +1,7 @@
 // Program entry in the browser: the application with its title, the main
 // form on the page's canvas, keyboard and Web Audio, texts from the prepared
-// glyphs, and the page's event loop. The game lives until the menu's Exit.
+// glyphs, the record in the browser's storage, and the page's event loop.
+// The game lives until the menu's Exit.
 #include <clocale>
 #include <exception>
 #include <memory>
@@ -10,11 +11,18 @@
 #include "platform/glyph_text.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_keys.h"
+#include "platform/web/web_record_store.h"
 #include "platform/web/web_run_loop.h"
 #include "platform/web/web_video.h"
 #include "shell/main_form.h"
 
 namespace {
+
+// No game controllers yet in the browser.
+class NoPads : public PadSource {
+ public:
+  void ReadPads(std::vector<PadState>& pads) override { pads.clear(); }
+};
 
 struct WebGame {
   TApplication Application;
@@ -22,6 +30,8 @@ struct WebGame {
   WebKeys Keys;
   WebAudio Audio;
   GlyphText Text{EmbeddedGlyphAtlas()};
+  WebRecordStore Record;
+  NoPads Pads;
   std::unique_ptr<TMainForm> Form;  // destroyed first
 };
 
@@ -40,7 +50,8 @@ int main() {
   }
   try {
     game->Form = std::make_unique<TMainForm>(game->Application,
-                                             PlatformDevices{game->Video, game->Keys, game->Audio, game->Text});
+                                             PlatformDevices{game->Video, game->Keys, game->Audio, game->Text,
+                                                             game->Pads, &game->Record});
     game->Form->Create();
   } catch (const std::exception& e) {
     game->Video.ShowError(game->Application.Title, e.what());
