@@ -26,13 +26,15 @@ struct HeadlessGame {
 
   // Builds and creates the form. The high-score file lives in `dir` (a
   // fresh temporary directory, removed with the game, when empty), so tests
-  // never share one. The controllers are the scripted `Pads` unless `pads`
-  // names others; texts go to `text` when given.
-  explicit HeadlessGame(std::string dir = {}, PadSource* pads = nullptr, TextRasterizer* text = nullptr) {
+  // never share one, or in `record` when given. The controllers are the
+  // scripted `Pads` unless `pads` names others; texts go to `text` when given.
+  explicit HeadlessGame(std::string dir = {}, PadSource* pads = nullptr, TextRasterizer* text = nullptr,
+                        RecordStore* record = nullptr) {
     if (dir.empty()) dir = OwnDir.emplace().Path();
     App.Title = "Smudgeclash";
     App.ExeDirOverride = dir;
-    Form = std::make_unique<TMainForm>(App, PlatformDevices{Video, Keys, Audio, text ? *text : Text, pads ? *pads : Pads});
+    Form = std::make_unique<TMainForm>(
+        App, PlatformDevices{Video, Keys, Audio, text ? *text : Text, pads ? *pads : Pads, record});
     Form->Create();
   }
 

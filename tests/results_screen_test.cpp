@@ -10,6 +10,7 @@
 #include "assets/catalogue.h"
 #include "headless_game.h"
 #include "match/player.h"
+#include "platform/headless/memory_record_store.h"
 #include "screens/screens.h"
 #include "screens_test_helpers.h"
 
@@ -223,6 +224,38 @@ TEST(ResultsScreen, ConfirmingTheNameSavesTheRecord) {
   HeadlessGame again(dir);
   EXPECT_EQ(again.Game().HighScoreText, expected);
   EXPECT_EQ(again.Game().HighScorePixels, s.HighScorePixels);
+}
+
+TEST(ResultsScreen, AGameWithARecordStoreKeepsTheRecordThereAsTheFileBytes) {
+  const TempDir temp;
+  MemoryRecordStore store;
+  store.Bytes = "0.1% (Old)\r\n1\r\n";
+  HeadlessGame g(temp.Path(), nullptr, nullptr, &store);
+  EXPECT_EQ(g.Game().HighScoreText, "0.1% (Old)");
+  EXPECT_EQ(g.Game().HighScorePixels, 1);
+
+  ReachNameEntry(g);
+  TypeText(g, "Web");
+  g.Keys.Press(VK_RETURN);
+  g.Tick();
+  g.Keys.Release(VK_RETURN);
+  const TGameState& s = g.Game();
+  ASSERT_EQ(s.CurrentScreen, ssMenu);
+  EXPECT_EQ(store.Bytes, s.HighScoreText + "\r\n" + std::to_string(s.HighScorePixels) + "\r\n");
+  EXPECT_FALSE(std::filesystem::exists(temp.Path() + "/highscore.dat"));
+
+  // A store that keeps nothing: the game goes on with the record in memory.
+  MemoryRecordStore full;
+  full.Writable = false;
+  HeadlessGame h(temp.Path(), nullptr, nullptr, &full);
+  EXPECT_EQ(h.Game().HighScoreText, "0.0% (Inkmonger)");
+  ReachNameEntry(h);
+  h.Keys.Press(VK_RETURN);
+  h.Tick();
+  h.Keys.Release(VK_RETURN);
+  EXPECT_EQ(h.Game().CurrentScreen, ssMenu);
+  EXPECT_EQ(h.Game().HighScorePixels, h.Game().Results[0].PixelCount);
+  EXPECT_EQ(full.Bytes, std::nullopt);
 }
 
 TEST(ResultsScreen, SecondEntryStartsWithTheFirstName) {
