@@ -16,6 +16,9 @@ packages=(
   clang libclang-rt-dev llvm
   # measuring
   time
+  # the browser build (compiler, the golden replays under node) and its
+  # tests in a real browser (Debian's Chromium, driven by playwright-core)
+  emscripten nodejs chromium
   # the Debian package: shared-library dependencies (dpkg-shlibdeps, which
   # CPack runs through `file`), and its lint
   dpkg-dev file lintian
@@ -23,6 +26,9 @@ packages=(
   locales
 )
 install_packages "${packages[@]}"
+# npm installs playwright-core from tests/web's lockfile. Debian's npm; a
+# node of another origin that brings its own npm conflicts with it.
+command -v npm >/dev/null || install_packages npm
 
 # The tests format numbers under a locale with a decimal comma.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then

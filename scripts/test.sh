@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once optimised (and the Debian package
-# built from that build, installed and removed), once under AddressSanitizer +
+# built from that build, installed and removed; the browser build from it,
+# under node and in Chromium), once under AddressSanitizer +
 # UndefinedBehaviorSanitizer, then the fuzzers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +13,11 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSMUDGECLASH_TESTS=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+# The browser build from the same native generators: the golden replays under
+# node, and the page played in Chromium.
+SMUDGECLASH_NATIVE_BUILD=build bash scripts/build-web.sh build-web
+ctest --test-dir build-web --output-on-failure -j"$jobs"
 
 # The Debian package from the same build: lint, install on this machine,
 # start from the desktop entry, remove.

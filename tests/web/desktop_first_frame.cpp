@@ -1,0 +1,37 @@
+// Writes the desktop game's first menu frame, as the browser's canvas reads it
+// back (640x480 RGBA, alpha 255), for the browser tests to compare with: the
+// desktop's own text path (SDL_ttf), one tick, and the record file given (a
+// fresh record when none).
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "headless_game.h"
+#include "platform/sdl/sdl_text.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: desktop_first_frame <out.rgba> [highscore.dat]\n");
+    return 2;
+  }
+  TempDir dir;
+  if (argc == 3) std::filesystem::copy_file(argv[2], std::filesystem::path(dir.Path()) / "highscore.dat");
+  SdlText text;
+  HeadlessGame game(dir.Path(), &text);
+  game.Video.KeepFrames = true;
+  game.Tick();
+  const Surface& frame = game.Video.LastFrame;
+  std::vector<unsigned char> rgba;
+  rgba.reserve(std::size_t(frame.Width()) * frame.Height() * 4);
+  for (int y = 0; y < frame.Height(); ++y)
+    for (int x = 0; x < frame.Width(); ++x) {
+      const TColor c = frame.Pixel(x, y);
+      rgba.insert(rgba.end(), {std::uint8_t(ColorR(c)), std::uint8_t(ColorG(c)), std::uint8_t(ColorB(c)), 255});
+    }
+  std::FILE* out = std::fopen(argv[1], "wb");
+  if (!out || std::fwrite(rgba.data(), 1, rgba.size(), out) != rgba.size() || std::fclose(out) != 0) {
+    std::perror(argv[1]);
+    return 1;
+  }
+  return 0;
+}
