@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   TempDir dir;
   if (argc == 3) std::filesystem::copy_file(argv[2], std::filesystem::path(dir.Path()) / "highscore.dat");
   SdlText text;
-  HeadlessGame game(dir.Path(), &text);
+  HeadlessGame game(dir.Path(), nullptr, &text);
   game.Video.KeepFrames = true;
   game.Tick();
   const Surface& frame = game.Video.LastFrame;
