@@ -1,7 +1,7 @@
 // Program entry in the browser: the application with its title, the main
-// form on the page's canvas, keyboard and Web Audio, texts from the prepared
-// glyphs, the record in the browser's storage, and the page's event loop.
-// The game lives until the menu's Exit.
+// form on the page's canvas, keyboard, gamepads and Web Audio, texts from
+// the prepared glyphs, the record in the browser's storage, and the page's
+// event loop. The game lives until the menu's Exit.
 #include <clocale>
 #include <exception>
 #include <memory>
@@ -11,18 +11,13 @@
 #include "platform/glyph_text.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_keys.h"
+#include "platform/web/web_pads.h"
 #include "platform/web/web_record_store.h"
 #include "platform/web/web_run_loop.h"
 #include "platform/web/web_video.h"
 #include "shell/main_form.h"
 
 namespace {
-
-// No game controllers yet in the browser.
-class NoPads : public PadSource {
- public:
-  void ReadPads(std::vector<PadState>& pads) override { pads.clear(); }
-};
 
 struct WebGame {
   TApplication Application;
@@ -31,7 +26,7 @@ struct WebGame {
   WebAudio Audio;
   GlyphText Text{EmbeddedGlyphAtlas()};
   WebRecordStore Record;
-  NoPads Pads;
+  WebPads Pads;
   std::unique_ptr<TMainForm> Form;  // destroyed first
 };
 

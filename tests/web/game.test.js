@@ -1,6 +1,7 @@
 // The browser build played in Debian's Chromium: the same first frame as the
 // desktop, a two-player match by key presses, keys that never scroll the
-// page, the pause without focus, Exit, sound after the first key press.
+// page, the pause without focus, Exit, sound after the first key press, a
+// gamepad.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -169,5 +170,40 @@ test('the first key press starts the sound; before it the game runs silent', asy
   await page.keyboard.press('Shift');
   await page.waitForFunction(() => Module.smudgeclashAudio.context !== null, null, { timeout: lib.WAIT_MS });
   await lib.waitForTicks(page, 10);
+  assert.deepEqual(page.errors, []);
+});
+
+// Before the page's scripts: one gamepad in the standard layout, whose
+// buttons the test holds and lets go through window.fakePad.
+function fakeGamepad() {
+  const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+  window.fakePad = { index: 0, id: 'Test pad', connected: true, mapping: 'standard', buttons, axes: [0, 0, 0, 0] };
+  Object.defineProperty(navigator, 'getGamepads', { value: () => [window.fakePad, null, null, null] });
+}
+
+// Holds a gamepad button (standard numbering) until `predicate` holds in the page.
+async function holdPadUntil(page, button, predicate, arg) {
+  const set = (down) => page.evaluate(([b, d]) => {
+    window.fakePad.buttons[b] = { pressed: d, touched: d, value: d ? 1 : 0 };
+  }, [button, down]);
+  await set(true);
+  try {
+    await lib.waitInPage(page, predicate, arg);
+  } finally {
+    await set(false);
+  }
+}
+
+test('a gamepad moves the menu mark with its D-pad, starts with A and drives player 1', async () => {
+  const page = await lib.openGame(context, server.url, fakeGamepad);
+  await lib.keepFrame(page, 'first', firstMenu);
+  await holdPadUntil(page, 13, cursorMoved);  // D-pad down: onto "2P Game (War)"
+  const onTwo = await lib.readCanvas(page);
+  // A starts the match, and held on drives player 1 forward.
+  await holdPadUntil(page, 0, ([green]) => window.canvasTest.count(green) > 500, [lib.GREEN]);
+  // B stands for Escape: back to the menu, the mark still on "2P Game (War)".
+  await holdPadUntil(page, 1, aMenu, [CURSOR_COLUMN]);
+  await lib.waitForTicks(page, 2);
+  assert.equal(lib.differing(await lib.readCanvas(page), onTwo), 0);
   assert.deepEqual(page.errors, []);
 });
