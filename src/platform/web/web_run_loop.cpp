@@ -29,6 +29,22 @@ EM_JS(void, web_show_ended, (), {
   document.title = 'Smudgeclash';
 });
 
+// Calls smudgeclash_web_loop_tick(loop) as soon as the page is idle: a
+// message to itself, which, unlike a timer set from a timer, browsers do not
+// hold back by 4 ms.
+EM_JS(void, web_tick_soon, (void* loop), {
+  if (!Module.smudgeclashSoon) {
+    const channel = new MessageChannel();
+    const waiting = [];
+    channel.port1.onmessage = () => _smudgeclash_web_loop_tick(waiting.shift());
+    Module.smudgeclashSoon = (at) => {
+      waiting.push(at);
+      channel.port2.postMessage(0);
+    };
+  }
+  Module.smudgeclashSoon(loop);
+});
+
 // A click on the page (in a frame of a game portal, say) gives it the focus.
 EM_JS(void, web_focus_on_click, (), {
   window.addEventListener('pointerdown', () => window.focus());
@@ -52,6 +68,9 @@ class WebLoop {
     web_focus_on_click();
     FollowFocus();
   }
+
+  // The timer's and the page's own messages' callback: the tick, when due.
+  static void OnTimeout(void* self) { static_cast<WebLoop*>(self)->Tick(); }
 
  private:
   // The timer's millisecond clock, counted from the start of the loop.
@@ -93,8 +112,14 @@ class WebLoop {
   void Schedule() {
     if (Ended_ || Pending_ || !Running()) return;
     Pending_ = true;
+    // Browser timers fire up to a millisecond or so late, which would make
+    // every interval that much longer: a timer wakes the loop a millisecond
+    // early, and messages to itself wait out the rest.
     const double wait = double(Timer_.NextDueMs()) - (emscripten_get_now() - Start_);
-    emscripten_set_timeout(&WebLoop::OnTimeout, wait > 0 ? wait : 0, this);
+    if (wait > 2)
+      emscripten_set_timeout(&WebLoop::OnTimeout, std::floor(wait) - 1, this);
+    else
+      web_tick_soon(this);
   }
 
   bool Running() const { return Timer_.Enabled && (Active_ || !Timer_.ActiveOnly); }
@@ -151,7 +176,6 @@ class WebLoop {
     static_cast<WebLoop*>(self)->FollowFocus();
     return false;
   }
-  static void OnTimeout(void* self) { static_cast<WebLoop*>(self)->Tick(); }
 
   TApplication& Application_;
   TDXTimer& Timer_;
@@ -167,6 +191,8 @@ class WebLoop {
 };
 
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void smudgeclash_web_loop_tick(void* loop) { WebLoop::OnTimeout(loop); }
 
 void RunWebLoop(TApplication& application, TDXTimer& timer, WebVideo& video, WebKeys& keys, WebAudio& audio,
                 WebLoopHandlers on) {
