@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: once optimised (and the Debian package
+# Sets up, builds and runs every test: once optimised (with the benchmarks
+# built, so they keep compiling; and the Debian package
 # built from that build, installed and removed; the browser build from it,
 # under node and in Chromium), once under AddressSanitizer +
 # UndefinedBehaviorSanitizer, then the fuzzers.
@@ -10,7 +11,7 @@ bash scripts/setup-test.sh
 
 jobs=$(nproc)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSMUDGECLASH_TESTS=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSMUDGECLASH_TESTS=ON -DSMUDGECLASH_BENCH=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
