@@ -6,6 +6,8 @@ struct TRect {
   int Top = 0;
   int Right = 0;
   int Bottom = 0;
+
+  bool operator==(const TRect&) const = default;
 };
 
 // Two rectangles overlap only when they share an area; touching edges or

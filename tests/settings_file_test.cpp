@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "persistence/settings_file.h"
+#include "temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+int FilesIn(const std::string& dir) {
+  return int(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+// Sets an environment variable for the length of a test.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : Name_(name) {
+    if (const char* old = std::getenv(name)) Old_ = old;
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (Old_)
+      ::setenv(Name_, Old_->c_str(), 1);
+    else
+      ::unsetenv(Name_);
+  }
+
+ private:
+  const char* Name_;
+  std::optional<std::string> Old_;
+};
+
+}  // namespace
+
+TEST(SettingsFile, LivesInTheUsersConfigFolder) {
+  struct Case {
+    const char* XdgConfigHome;
+    const char* Home;
+    std::string Path;
+  };
+  const Case cases[] = {
+      {"/cfg", "/home/ann", "/cfg/smudgeclash/settings.ini"},
+      {"/cfg/", "/home/ann", "/cfg/smudgeclash/settings.ini"},
+      {nullptr, "/home/ann", "/home/ann/.config/smudgeclash/settings.ini"},
+      {"", "/home/ann/", "/home/ann/.config/smudgeclash/settings.ini"},
+      {"relative/cfg", "/home/ann", "/home/ann/.config/smudgeclash/settings.ini"},  // relative: ignored
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.XdgConfigHome ? c.XdgConfigHome : "(unset)");
+    const ScopedEnv xdg("XDG_CONFIG_HOME", c.XdgConfigHome);
+    const ScopedEnv home("HOME", c.Home);
+    EXPECT_EQ(SettingsPath(), c.Path);
+  }
+}
+
+TEST(SettingsFile, AMissingFileIsNoError) {
+  const TempDir temp;
+  SettingsFile file(temp.Path() + "/smudgeclash/settings.ini");
+  std::string error;
+  EXPECT_FALSE(file.Read(error).has_value());
+  EXPECT_EQ(error, "");
+}
+
+TEST(SettingsFile, WritesCreateThePrivateFolderAndReadBack) {
+  const TempDir temp;
+  const std::string path = temp.Path() + "/config/smudgeclash/settings.ini";
+  SettingsFile file(path);
+  std::string error;
+  ASSERT_TRUE(file.Write("[display]\nscale = 2\n", error)) << error;
+  EXPECT_EQ(ModeOf(temp.Path() + "/config"), 0700u);
+  EXPECT_EQ(ModeOf(temp.Path() + "/config/smudgeclash"), 0700u);
+  EXPECT_EQ(ModeOf(path), 0600u);
+  EXPECT_EQ(file.Read(error), "[display]\nscale = 2\n");
+
+  // A replaced file keeps its mode; nothing else is left in the folder.
+  ::chmod(path.c_str(), 0640);
+  ASSERT_TRUE(file.Write("[display]\nscale = 3\n", error)) << error;
+  EXPECT_EQ(ReadBytes(path), "[display]\nscale = 3\n");
+  EXPECT_EQ(ModeOf(path), 0640u);
+  EXPECT_EQ(FilesIn(temp.Path() + "/config/smudgeclash"), 1);
+}
+
+TEST(SettingsFile, WritesThroughASymbolicLink) {
+  const TempDir temp;
+  const std::string real = temp.Path() + "/dotfiles-settings.ini", path = temp.Path() + "/settings.ini";
+  WriteBytes(real, "old\n");
+  fs::create_symlink(real, path);
+  SettingsFile file(path);
+  std::string error;
+  ASSERT_TRUE(file.Write("new\n", error)) << error;
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_EQ(ReadBytes(real), "new\n");
+}
+
+TEST(SettingsFile, WhatCannotBeReadOrWrittenIsReportedAndLeftAlone) {
+  const TempDir temp;
+  const std::string dir = temp.Path();
+  // A folder of the file's name: neither read nor replaced.
+  fs::create_directories(dir + "/a/settings.ini");
+  SettingsFile folder(dir + "/a/settings.ini");
+  std::string error;
+  EXPECT_FALSE(folder.Read(error).has_value());
+  EXPECT_NE(error, "");
+  error.clear();
+  EXPECT_FALSE(folder.Write("x\n", error));
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  EXPECT_TRUE(fs::is_directory(dir + "/a/settings.ini"));
+  EXPECT_EQ(FilesIn(dir + "/a"), 1);
+
+  // A file where the folder should be.
+  WriteBytes(dir + "/b", "a file\n");
+  SettingsFile underFile(dir + "/b/smudgeclash/settings.ini");
+  error.clear();
+  EXPECT_FALSE(underFile.Write("x\n", error));
+  EXPECT_NE(error.find(dir + "/b"), std::string::npos) << error;
+  EXPECT_EQ(ReadBytes(dir + "/b"), "a file\n");
+
+  // Too large to be the game's.
+  WriteBytes(dir + "/big.ini", std::string(kSettingsReadLimit + 1, 'x'));
+  SettingsFile big(dir + "/big.ini");
+  error.clear();
+  EXPECT_FALSE(big.Read(error).has_value());
+  EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+  WriteBytes(dir + "/limit.ini", std::string(kSettingsReadLimit, 'x'));
+  EXPECT_EQ(SettingsFile(dir + "/limit.ini").Read(error)->size(), kSettingsReadLimit);
+}
+
+// A write killed part-way (here by the file size limit) leaves the old file
+// whole; a failed one that the game survives also removes its temporary file.
+TEST(SettingsFile, AFailedWriteLeavesTheOldFileWhole) {
+  for (const bool survive : {false, true}) {
+    SCOPED_TRACE(survive ? "survived" : "killed");
+    const TempDir temp;
+    const std::string path = temp.Path() + "/settings.ini";
+    const std::string old = "[display]\nscale = 2\n";
+    WriteBytes(path, old);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const rlimit noCore{0, 0};
+      ::setrlimit(RLIMIT_CORE, &noCore);
+      if (survive) std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit tiny{4, 4};
+      ::setrlimit(RLIMIT_FSIZE, &tiny);
+      std::string error;
+      const bool written = SettingsFile(path).Write("[display]\nscale = 3\nfullscreen = true\n", error);
+      ::_exit(!written && !error.empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (survive) {
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should fail and say why";
+      EXPECT_EQ(FilesIn(temp.Path()), 1);
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status));
+      EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    }
+    EXPECT_EQ(ReadBytes(path), old);
+  }
+}
