@@ -1,11 +1,15 @@
-// Program entry: the application with its title, the main form on the real
-// window, keyboard, game controllers and sound card, and the message loop.
+// Program entry: the options, the application with its title, the main form
+// on the real window, keyboard, game controllers and sound card, and the
+// message loop.
 #include <clocale>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "persistence/settings_file.h"
 #include "platform/application.h"
 #include "platform/sdl/run_loop.h"
 #include "platform/sdl/sdl_audio.h"
@@ -14,9 +18,27 @@
 #include "platform/sdl/sdl_session.h"
 #include "platform/sdl/sdl_text.h"
 #include "platform/sdl/sdl_video.h"
+#include "shell/command_line.h"
+#include "shell/display_choice.h"
 #include "shell/main_form.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : argc), argv + argc);
+  const CommandLine options = ParseCommandLine(args);
+  switch (options.What) {
+    case CommandLine::Action::Help:
+      std::fputs(UsageText().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::Version:
+      std::printf("smudgeclash %s\n", SMUDGECLASH_VERSION);
+      return 0;
+    case CommandLine::Action::Fail:
+      std::fprintf(stderr, "smudgeclash: %s\n%s", options.Error.c_str(), UsageText().c_str());
+      return 2;
+    case CommandLine::Action::Run:
+      break;
+  }
+
   TApplication Application;
   Application.Title = "Smudgeclash";
   // Percentages use the decimal separator of the user's number format.
@@ -26,13 +48,16 @@ int main() {
   SdlText text;
   // Every text is in this face at these sizes; it loads while SDL starts.
   text.Prepare("Coolsville", {18, 12});
+  SettingsFile settings(SettingsPath());
+  DisplayChoice display(settings, [](const std::string& line) { std::fprintf(stderr, "smudgeclash: %s\n", line.c_str()); });
+  const DisplayMode mode = display.Start(options);
   std::string error;
   if (!session.Start(error)) {
     std::fprintf(stderr, "smudgeclash: %s\n", error.c_str());
     return 1;
   }
 
-  SdlVideo video(Application.Title);
+  SdlVideo video(Application.Title, mode);
   SdlKeys keys(video);
   SdlPads pads;
   SdlAudio audio;
@@ -59,6 +84,13 @@ int main() {
                      .Activate = [&form] { form.DXTimerActivate(); },
                      .Deactivate = [&form] { form.DXTimerDeactivate(); },
                      .Timer = [&form] { form.DXTimerTimer(1); },
+                     .ToggleFullscreen =
+                         [&video, &display] {
+                           DisplayMode next = display.Current();
+                           next.Fullscreen = !next.Fullscreen;
+                           video.SetMode(next);
+                           if (video.Mode() == next) display.Choose(next);
+                         },
                  });
 
   // Destroying the form stops the timer and finalises the display; nothing is saved.

@@ -96,7 +96,7 @@ void RunMessageLoop(TApplication& application, TDXTimer& timer, SdlVideo& video,
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          video.Invalidate();
+          video.Repaint();  // no tick may come to do it while paused
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !active) {
           active = true;
           // The first frame shows as soon as the window has the focus; after
@@ -113,6 +113,10 @@ void RunMessageLoop(TApplication& application, TDXTimer& timer, SdlVideo& video,
         }
         break;
       case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_F11) {
+          if (!event.key.repeat && on.ToggleFullscreen) guarded(on.ToggleFullscreen);
+          break;
+        }
         if (auto press = KeyPressOf(event); press && on.KeyDown) {
           std::uint16_t key = press->Key;
           guarded([&] { on.KeyDown(key, press->Shift); });

@@ -17,11 +17,15 @@ struct LoopHandlers {
   std::function<void()> Activate;
   std::function<void()> Deactivate;
   std::function<void()> Timer;
+  // F11, once a press (never its auto-repeat): the window or the whole
+  // screen. The key goes nowhere else.
+  std::function<void()> ToggleFullscreen;
 };
 
 // Runs until the window is closed or the application is asked to quit. An
 // error escaping a handler is shown, and the loop goes on. The controllers
-// start after the first tick.
+// start after the first tick. A window exposed or resized shows its last
+// frame again at once, paused or not.
 //
 // Setting SMUDGECLASH_TICK_LOG to a file name appends the wall-clock start
 // of every tick, in milliseconds, to that file (for measuring the pace).

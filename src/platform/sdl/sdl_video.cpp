@@ -3,18 +3,32 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <vector>
+
+#include "platform/sdl/sdl_pixels.h"
+#include "platform/sdl/sdl_x11.h"
 
 SdlVideo::~SdlVideo() { CloseWindow(); }
 
 bool SdlVideo::OpenWindow(int width, int height, std::string& error) {
   if (Window_) return true;
-  // Not resizable, so no maximise button either; the system picks the place.
-  Window_ = SDL_CreateWindow(Caption_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                             SDL_WINDOW_SHOWN);
+  FrameWidth_ = width;
+  FrameHeight_ = height;
+  // The window's framebuffer is never an OpenGL texture behind SDL's back
+  // (see InitDisplay).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (Mode_.Plain()) {
+    // Not resizable, so no maximise button either; the system picks the place.
+    Window_ = SDL_CreateWindow(Caption_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                               SDL_WINDOW_SHOWN);
+  } else {
+    // Hidden until it has its size, its place and its renderer (for OpenGL,
+    // SDL may have to make the window anew).
+    const SDL_Point size = WindowedSize(0);
+    Window_ = SDL_CreateWindow(Caption_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.x, size.y,
+                               SDL_WINDOW_HIDDEN);
+  }
   if (!Window_) {
     error = std::string("The window could not be opened: ") + SDL_GetError();
     return false;
@@ -23,6 +37,11 @@ bool SdlVideo::OpenWindow(int width, int height, std::string& error) {
   // The game reads keys, never composed text: an input method must not
   // swallow key presses.
   SDL_StopTextInput();
+  if (!Mode_.Plain()) {
+    OpenViewIfNeeded();
+    PlaceWindow();
+    SDL_ShowWindow(Window_);
+  }
   return true;
 }
 
@@ -32,17 +51,19 @@ bool SdlVideo::InitDisplay(std::string& error) {
     return false;
   }
   FinalizeDisplay();
-  // One 640x480 frame a tick needs no GPU: the frame goes straight into the
-  // window's framebuffer (shared memory with the X server), and only the rows
-  // that changed since the last flip are written and sent. Starting OpenGL
-  // would cost about 70 ms where it runs in software (as under Xvfb), and a
-  // renderer would copy every frame twice more. The X11 framebuffer offers no
-  // vertical blank to wait for; the game is paced by its own timer anyway.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_Surface* target = SDL_GetWindowSurface(Window_);
-  if (!target || target->format->BytesPerPixel != 4) {
-    error = std::string("The display could not be initialised: ") + SDL_GetError();
-    return false;
+  if (!View_.IsOpen()) {
+    // One 640x480 frame a tick needs no GPU: the frame goes straight into the
+    // window's framebuffer (shared memory with the X server), and only the
+    // rows that changed since the last flip are written and sent. Starting
+    // OpenGL would cost about 70 ms where it runs in software (as under
+    // Xvfb), and a renderer would copy every frame twice more. The X11
+    // framebuffer offers no vertical blank to wait for; the game is paced by
+    // its own timer anyway.
+    SDL_Surface* target = SDL_GetWindowSurface(Window_);
+    if (!target || target->format->BytesPerPixel != 4) {
+      error = std::string("The display could not be initialised: ") + SDL_GetError();
+      return false;
+    }
   }
   DisplayUp_ = true;
   Full_ = true;
@@ -52,35 +73,33 @@ bool SdlVideo::InitDisplay(std::string& error) {
 void SdlVideo::FinalizeDisplay() {
   DisplayUp_ = false;
   LastSurface_ = nullptr;
+  LastFrame_ = nullptr;
 }
 
 void SdlVideo::CloseWindow() {
   FinalizeDisplay();
+  View_.Close();
   if (Window_) SDL_DestroyWindow(Window_);
   Window_ = nullptr;
 }
 
-bool SdlVideo::DisplayUsable() { return DisplayUp_ && Window_ && SDL_GetWindowSurface(Window_) != nullptr; }
-
-namespace {
-
-// Writes one row of $00BBGGRR pixels into the window's row, reordering the
-// bytes when the window holds red in the high byte.
-void WriteRow(const std::uint32_t* src, std::uint32_t* dst, int n, bool swapRedBlue) {
-  if (!swapRedBlue) {
-    std::memcpy(dst, src, std::size_t(n) * 4);
-    return;
-  }
-  for (int i = 0; i < n; ++i) {
-    const std::uint32_t p = src[i];
-    dst[i] = ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
-  }
+bool SdlVideo::DisplayUsable() {
+  // With a renderer on the window, its framebuffer is the renderer's to ask for.
+  return DisplayUp_ && Window_ && (View_.IsOpen() || SDL_GetWindowSurface(Window_) != nullptr);
 }
-
-}  // namespace
 
 void SdlVideo::Present(const Surface& frame, std::span<const RowSpan> changed) {
   if (!DisplayUp_ || !Window_) return;
+  LastFrame_ = &frame;
+  if (View_.IsOpen()) {
+    View_.Present(frame, changed, Full_);
+    Full_ = false;
+  } else {
+    PresentDirect(frame, changed);
+  }
+}
+
+void SdlVideo::PresentDirect(const Surface& frame, std::span<const RowSpan> changed) {
   if (!Full_ && changed.empty()) return;  // nothing to send: the window keeps its frame
   SDL_Surface* target = SDL_GetWindowSurface(Window_);
   if (!target || target->format->BytesPerPixel != 4) return;
@@ -90,9 +109,6 @@ void SdlVideo::Present(const Surface& frame, std::span<const RowSpan> changed) {
   }
   const int w = std::min(frame.Width(), target->w);
   const int h = std::min(frame.Height(), target->h);
-  const Uint32 format = target->format->format;
-  const bool direct = format == SDL_PIXELFORMAT_XBGR8888 || format == SDL_PIXELFORMAT_ABGR8888;
-  const bool swapped = format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888;
   const RowSpan whole{0, h};
   if (Full_) changed = std::span<const RowSpan>(&whole, 1);
 
@@ -101,16 +117,9 @@ void SdlVideo::Present(const Surface& frame, std::span<const RowSpan> changed) {
   for (const RowSpan& rows : changed) {
     const int top = std::max(rows.Top, 0), bottom = std::min(rows.Bottom, h);
     if (top >= bottom) continue;
-    auto* dst = static_cast<Uint8*>(target->pixels) + std::size_t(top) * target->pitch;
     RowsSent_ += bottom - top;
-    if (direct || swapped) {
-      for (int y = top; y < bottom; ++y, dst += target->pitch)
-        WriteRow(frame.Row(y), reinterpret_cast<std::uint32_t*>(dst), w, swapped);
-    } else {
-      // Some other 32-bit layout: let SDL convert the rows.
-      SDL_ConvertPixels(w, bottom - top, SDL_PIXELFORMAT_XBGR8888, frame.Row(top), frame.Width() * 4, format, dst,
-                        target->pitch);
-    }
+    WriteFrameRows(frame, top, bottom, w, static_cast<Uint8*>(target->pixels) + std::size_t(top) * target->pitch,
+                   target->pitch, target->format->format);
     // Bands a few rows apart go as one: fewer, larger updates cost the X
     // server less than many small ones.
     constexpr int kGap = 8;
@@ -127,6 +136,70 @@ void SdlVideo::Present(const Surface& frame, std::span<const RowSpan> changed) {
   } else if (!bands.empty()) {
     SDL_UpdateWindowSurfaceRects(Window_, bands.data(), int(bands.size()));
   }
+}
+
+void SdlVideo::Repaint() {
+  Full_ = true;
+  if (LastFrame_) Present(*LastFrame_, {});
+}
+
+void SdlVideo::SetMode(DisplayMode mode) {
+  const DisplayMode before = Mode_;
+  Mode_ = mode;
+  if (!Window_ || mode == before) return;
+  OpenViewIfNeeded();
+  PlaceWindow();
+  if (Mode_.Plain()) View_.Close();  // the window's own framebuffer again
+  Repaint();
+}
+
+bool SdlVideo::OpenViewIfNeeded() {
+  if (Mode_.Plain() || View_.IsOpen()) return true;
+  std::string error;
+  if (View_.Open(Window_, FrameWidth_, FrameHeight_, error)) return true;
+  std::fprintf(stderr, "smudgeclash: the frame cannot be shown enlarged (%s); it is shown plain\n", error.c_str());
+  Mode_ = DisplayMode{};
+  return false;
+}
+
+SDL_Point SdlVideo::WindowedSize(int display) const {
+  int scale = Mode_.Scale;
+  SDL_Rect usable{};
+  if (scale > 1 && SDL_GetDisplayUsableBounds(display, &usable) == 0) {
+    const int fits = ScaleThatFits(scale, usable.w, usable.h);
+    if (fits < scale)
+      std::fprintf(stderr, "smudgeclash: a window %d times larger does not fit the screen (%dx%d); it is %d times larger\n",
+                   scale, usable.w, usable.h, fits);
+    scale = fits;
+  }
+  return {FrameWidth_ * scale, FrameHeight_ * scale};
+}
+
+void SdlVideo::PlaceWindow() {
+  const int display = std::max(SDL_GetWindowDisplayIndex(Window_), 0);
+  if (Mode_.Fullscreen) {
+    if (HasWindowManager(Window_)) {
+      SDL_SetWindowFullscreen(Window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      // Nobody to ask: the window takes the screen's place and size itself.
+      SDL_Rect bounds{};
+      if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+        SDL_SetWindowPosition(Window_, bounds.x, bounds.y);
+        SDL_SetWindowSize(Window_, bounds.w, bounds.h);
+      }
+    }
+  } else if (SDL_GetWindowFlags(Window_) & SDL_WINDOW_FULLSCREEN) {
+    SDL_SetWindowFullscreen(Window_, 0);  // the window manager gives the window its place back
+  } else {
+    const SDL_Point size = WindowedSize(display);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(Window_, &w, &h);
+    if (w != size.x || h != size.y) {
+      SDL_SetWindowSize(Window_, size.x, size.y);
+      SDL_SetWindowPosition(Window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    }
+  }
+  SDL_ShowCursor(Mode_.Fullscreen ? SDL_DISABLE : SDL_ENABLE);
 }
 
 void SdlVideo::SetCaption(const std::string& text) {

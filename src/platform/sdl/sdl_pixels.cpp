@@ -1,0 +1,29 @@
+#include "platform/sdl/sdl_pixels.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+bool IsFrameFormat(std::uint32_t format) { return SDL_BYTESPERPIXEL(format) == 4; }
+
+void WriteFrameRows(const Surface& frame, int top, int bottom, int width, void* pixels, int pitch,
+                    std::uint32_t format) {
+  auto* dst = static_cast<Uint8*>(pixels);
+  if (format == SDL_PIXELFORMAT_XBGR8888 || format == SDL_PIXELFORMAT_ABGR8888) {
+    for (int y = top; y < bottom; ++y, dst += pitch) std::memcpy(dst, frame.Row(y), std::size_t(width) * 4);
+  } else if (format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888) {
+    // Red in the high byte: swap red and blue.
+    for (int y = top; y < bottom; ++y, dst += pitch) {
+      const std::uint32_t* src = frame.Row(y);
+      auto* out = reinterpret_cast<std::uint32_t*>(dst);
+      for (int i = 0; i < width; ++i) {
+        const std::uint32_t p = src[i];
+        out[i] = ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+      }
+    }
+  } else {
+    // Some other 32-bit layout: let SDL convert the rows.
+    SDL_ConvertPixels(width, bottom - top, SDL_PIXELFORMAT_XBGR8888, frame.Row(top), frame.Width() * 4, format, dst,
+                      pitch);
+  }
+}

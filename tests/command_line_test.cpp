@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+#include "shell/command_line.h"
+
+namespace {
+
+using Action = CommandLine::Action;
+
+CommandLine Parse(std::vector<std::string_view> args) { return ParseCommandLine(args); }
+
+}  // namespace
+
+TEST(CommandLine, ReadsEveryOptionAndRefusesWhatItDoesNotKnow) {
+  struct Case {
+    std::vector<std::string_view> Args;
+    Action What;
+    std::optional<int> Scale;
+    std::optional<bool> Fullscreen;
+    std::string_view Error;  // a part of the message
+  };
+  const Case cases[] = {
+      {{}, Action::Run, {}, {}, ""},
+      {{"--scale", "2"}, Action::Run, 2, {}, ""},
+      {{"--scale=8"}, Action::Run, 8, {}, ""},
+      {{"--scale", "1"}, Action::Run, 1, {}, ""},
+      {{"--fullscreen"}, Action::Run, {}, true, ""},
+      {{"--windowed"}, Action::Run, {}, false, ""},
+      {{"--fullscreen", "--scale", "3", "--windowed"}, Action::Run, 3, false, ""},  // the last one counts
+      {{"--scale", "2", "--scale=4"}, Action::Run, 4, {}, ""},
+      {{"--help"}, Action::Help, {}, {}, ""},
+      {{"-h"}, Action::Help, {}, {}, ""},
+      {{"--version"}, Action::Version, {}, {}, ""},
+      {{"--version", "--help"}, Action::Help, {}, {}, ""},
+      // Errors win over everything else.
+      {{"--help", "--bogus"}, Action::Fail, {}, {}, "unrecognised option '--bogus'"},
+      {{"-x"}, Action::Fail, {}, {}, "unrecognised option '-x'"},
+      {{"--"}, Action::Fail, {}, {}, "unrecognised option '--'"},
+      {{"level1"}, Action::Fail, {}, {}, "unexpected argument 'level1'"},
+      {{"--scale"}, Action::Fail, {}, {}, "'--scale' needs a value"},
+      {{"--scale", "0"}, Action::Fail, {}, {}, "from 1 to 8, not '0'"},
+      {{"--scale", "9"}, Action::Fail, {}, {}, "not '9'"},
+      {{"--scale=-2"}, Action::Fail, {}, {}, "not '-2'"},
+      {{"--scale", "2x"}, Action::Fail, {}, {}, "not '2x'"},
+      {{"--scale", " 2"}, Action::Fail, {}, {}, "not ' 2'"},
+      {{"--scale="}, Action::Fail, {}, {}, "not ''"},
+      {{"--scale", "99999999999999999999"}, Action::Fail, {}, {}, "from 1 to 8"},
+      {{"--fullscreen=yes"}, Action::Fail, {}, {}, "'--fullscreen' takes no value"},
+      {{"--version=2"}, Action::Fail, {}, {}, "takes no value"},
+      {{"--scale", "0", "--bogus"}, Action::Fail, {}, {}, "not '0'"},  // the first error is told
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    for (auto a : c.Args) name += std::string(a) + " ";
+    SCOPED_TRACE(name);
+    const CommandLine got = Parse(c.Args);
+    EXPECT_EQ(got.What, c.What);
+    EXPECT_EQ(got.Scale, c.Scale);
+    EXPECT_EQ(got.Fullscreen, c.Fullscreen);
+    if (c.Error.empty())
+      EXPECT_EQ(got.Error, "");
+    else
+      EXPECT_NE(got.Error.find(c.Error), std::string::npos) << got.Error;
+  }
+}
+
+TEST(CommandLine, OptionsWinOverTheRememberedMode) {
+  const DisplayMode remembered{3, true};
+  EXPECT_EQ(WithOptions(remembered, Parse({})), remembered);
+  EXPECT_EQ(WithOptions(remembered, Parse({"--scale", "2"})), (DisplayMode{2, true}));
+  EXPECT_EQ(WithOptions(remembered, Parse({"--windowed"})), (DisplayMode{3, false}));
+  EXPECT_EQ(WithOptions(DisplayMode{}, Parse({"--fullscreen", "--scale=5"})), (DisplayMode{5, true}));
+}
+
+TEST(CommandLine, UsageNamesEveryOption) {
+  const std::string usage = UsageText();
+  for (const char* option : {"--scale N", "--fullscreen", "--windowed", "--help", "--version", "F11", "settings.ini"})
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
