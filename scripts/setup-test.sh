@@ -12,6 +12,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # end-to-end tests: a real X server, input, screenshots
   xvfb xauth xdotool libxtst6 imagemagick x11-utils python3
+  # a window manager, for full screen as on a desktop
+  openbox
   # fuzzing; llvm brings llvm-symbolizer, without which a crash's stack is bare addresses
   clang libclang-rt-dev llvm
   # measuring

@@ -9,6 +9,7 @@ E2E_PYTHON=/usr/bin/python3
 [[ -x "$E2E_PYTHON" ]] || E2E_PYTHON=python3
 X11_TOOL="$E2E_PYTHON $E2E_DIR/x11_tool.py"
 XVFB_PID=""
+WM_PID=""
 GAME_PID=""
 E2E_TMP=""
 
@@ -17,6 +18,10 @@ e2e_cleanup() {
     kill "$GAME_PID" 2>/dev/null
     sleep 0.2
     kill -9 "$GAME_PID" 2>/dev/null
+  fi
+  if [[ -n "$WM_PID" ]]; then
+    kill "$WM_PID" 2>/dev/null
+    wait "$WM_PID" 2>/dev/null
   fi
   if [[ -n "$XVFB_PID" ]]; then
     kill "$XVFB_PID" 2>/dev/null
@@ -37,18 +42,23 @@ fail() {
 now_ms() { date +%s%3N; }
 
 # e2e_start BINARY ARTIFACT_DIR: checks the arguments, starts Xvfb on a free
-# display (the server picks it) and exports DISPLAY.
+# display (the server picks it, with a screen of E2E_SCREEN, 800x600x24 unless
+# set) and exports DISPLAY. With E2E_WM set, that window manager runs too
+# (the test skips, status 77, when it is not installed); without, there is
+# none. The game's settings go to a fresh folder, so no test reads or writes
+# the user's own.
 e2e_start() {
   BIN=${1:?usage: $0 <smudgeclash binary> <artifact dir>}
   ART=${2:?usage: $0 <smudgeclash binary> <artifact dir>}
   [[ -x "$BIN" ]] || fail "no executable at $BIN"
   mkdir -p "$ART"
   E2E_TMP=$(mktemp -d)
+  export XDG_CONFIG_HOME="$E2E_TMP/config"
   trap e2e_cleanup EXIT
   trap 'exit 130' INT TERM
   # -noreset: the server would otherwise reset, refusing connections for a
   # moment, each time its last client (a probe, a tool) disconnects.
-  Xvfb -displayfd 3 -screen 0 800x600x24 -ardelay 250 -arinterval 33 -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-800x600x24}" -ardelay 250 -arinterval 33 -nolisten tcp -noreset \
     3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
   XVFB_PID=$!
   local deadline=$(($(now_ms) + 10000))
@@ -62,16 +72,31 @@ e2e_start() {
     (($(now_ms) < deadline)) || fail "Xvfb at $DISPLAY takes no connections: $(cat "$E2E_TMP/xvfb.log")"
     sleep 0.05
   done
+  if [[ -n "${E2E_WM:-}" ]]; then
+    command -v "$E2E_WM" >/dev/null || { echo "SKIP: no $E2E_WM installed"; exit 77; }
+    # Whatever it keeps goes into the scratch folder.
+    mkdir -p "$E2E_TMP/wm"
+    env HOME="$E2E_TMP/wm" XDG_CACHE_HOME="$E2E_TMP/wm" XDG_CONFIG_HOME="$E2E_TMP/wm" "$E2E_WM" \
+      >"$E2E_TMP/wm.log" 2>&1 &
+    WM_PID=$!
+    # Up once it names its check window on the root window.
+    deadline=$(($(now_ms) + 10000))
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+      (($(now_ms) < deadline)) || fail "$E2E_WM did not start: $(cat "$E2E_TMP/wm.log")"
+      sleep 0.05
+    done
+  fi
   # In sanitizer builds: leaks of system libraries are not the game's.
   export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$E2E_DIR/lsan_suppressions.txt"
 }
 
 # start_game [ENV=VALUE...]: runs the game in the background, output kept;
 # through the command in the array GAME_WRAPPER when one is set (GAME_PID is
-# then the wrapper's).
+# then the wrapper's), with the options in the array GAME_ARGS when set.
 start_game() {
   GAME_START_MS=$(now_ms)
-  env "$@" ${GAME_WRAPPER[@]+"${GAME_WRAPPER[@]}"} "$BIN" >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
+  env "$@" ${GAME_WRAPPER[@]+"${GAME_WRAPPER[@]}"} "$BIN" ${GAME_ARGS[@]+"${GAME_ARGS[@]}"} \
+    >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
   GAME_PID=$!
 }
 
@@ -127,16 +152,34 @@ wait_exit() {
   GAME_PID=""
 }
 
-# grab NAME: the window's 640x480 client area as $E2E_TMP/NAME.ppm.
+# grab NAME: the window's frame as a 640x480 $E2E_TMP/NAME.ppm. A window
+# enlarged N times (--scale N) is taken whole and made N times smaller, which
+# fails unless every N x N block is of one colour.
 GRAB_WID="" GRAB_AT=""
 grab() {
   if [[ "$GRAB_WID" != "$WID" ]]; then
-    GRAB_AT=$(xwininfo -id "$WID" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
-                                        END {print "+" x "+" y}')
+    GRAB_AT=$(window_geometry)
     GRAB_WID=$WID
   fi
-  timeout 10 import -window root -crop "640x480$GRAB_AT" +repage -depth 8 "ppm:$E2E_TMP/$1.ppm" ||
-    fail "screenshot failed"
+  local width=${GRAB_AT%%x*}
+  if ((width == 640)); then
+    timeout 10 import -window root -crop "$GRAB_AT" +repage -depth 8 "ppm:$E2E_TMP/$1.ppm" ||
+      fail "screenshot failed"
+  else
+    grab_area "$1-whole" "$GRAB_AT"
+    $X11_TOOL shrink "$E2E_TMP/$1-whole.ppm" $((width / 640)) "$E2E_TMP/$1.ppm" || fail "$1 is no enlarged frame"
+  fi
+}
+
+# window_geometry: the game window's client area as WxH+X+Y.
+window_geometry() {
+  xwininfo -id "$WID" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+                             /Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h "+" x "+" y}'
+}
+
+# grab_area NAME WxH+X+Y: that area of the screen as $E2E_TMP/NAME.ppm.
+grab_area() {
+  timeout 10 import -window root -crop "$2" +repage -depth 8 "ppm:$E2E_TMP/$1.ppm" || fail "screenshot failed"
 }
 
 # screenshot NAME: grab NAME, kept as $ART/NAME.png too.

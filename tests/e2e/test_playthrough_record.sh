@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # A full one-player match in real time (two minutes) sets a new record: the
-# results screen asks for a name, Enter saves highscore.dat beside the
-# executable, and the next start shows the record on the menu.
+# results screen asks for a name (F11 switching to the whole screen and back
+# types nothing into it), Enter saves highscore.dat beside the executable,
+# and the next start shows the record on the menu.
 set -uo pipefail
 source "$(dirname "$0")/e2e_lib.sh"
 source "$(dirname "$0")/playthrough_lib.sh"
+source "$(dirname "$0")/display_lib.sh"
 e2e_start "$@"
 use_scratch_copy
 score_file="$(dirname "$BIN")/highscore.dat"
@@ -33,7 +35,11 @@ echo "match over after $((($(now_ms) - match_start) / 1000)) s"
 shot results
 expect_colour results 6DD96D 20  # player 1's results colour
 
-type_keys a shift+b 1
+type_keys a shift+b
+window=$(window_geometry)
+press_f11 800x600+0+0
+press_f11 "$window"
+type_keys 1
 shot results_named
 expect_different results results_named "640x30+0+258"
 press Return 0 record_menu

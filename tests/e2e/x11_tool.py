@@ -14,6 +14,13 @@
   x11_tool.py greyshare IN LO HI ROWS
                                  print the share of pixels in the top ROWS rows
                                  whose R = G = B lie in LO..HI
+  x11_tool.py shrink IN N OUT    check that the PPM is made of N x N blocks of
+                                 one colour each, and write it N times smaller
+  x11_tool.py cover X Y W H      show a magenta window over that area of the
+                                 screen until it is seen there, then take it
+                                 away (the windows under it are exposed)
+  x11_tool.py cursor             print "hidden" when the mouse pointer shows
+                                 no pixel, else "visible"
 """
 import ctypes
 import struct
@@ -94,6 +101,111 @@ def tap(key, tick_log, ticks):
         sys.exit("the game ran %d of %d ticks in 60 s" % (seen, ticks))
 
 
+def xlib():
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        sys.exit("cannot open the display")
+    return x11, display
+
+
+def cover(x, y, width, height):
+    """An override-redirect window (no window manager places it) over the
+    area, held until the screen shows it, then destroyed."""
+    x11, display = xlib()
+    x11.XCreateWindow.restype = ctypes.c_ulong
+    x11.XCreateWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                  ctypes.c_uint, ctypes.c_uint, ctypes.c_int, ctypes.c_uint, ctypes.c_void_p,
+                                  ctypes.c_ulong, ctypes.c_void_p]
+    x11.XMapRaised.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XClearWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XGetImage.restype = ctypes.c_void_p
+    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                              ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    x11.XGetPixel.restype = ctypes.c_ulong
+    x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+
+    class Attributes(ctypes.Structure):
+        _fields_ = [("background_pixmap", ctypes.c_ulong), ("background_pixel", ctypes.c_ulong),
+                    ("border_pixmap", ctypes.c_ulong), ("border_pixel", ctypes.c_ulong),
+                    ("bit_gravity", ctypes.c_int), ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int),
+                    ("backing_planes", ctypes.c_ulong), ("backing_pixel", ctypes.c_ulong),
+                    ("save_under", ctypes.c_int), ("event_mask", ctypes.c_long),
+                    ("do_not_propagate_mask", ctypes.c_long), ("override_redirect", ctypes.c_int),
+                    ("colormap", ctypes.c_ulong), ("cursor", ctypes.c_ulong)]
+
+    magenta = 0xFF00FF
+    attributes = Attributes()
+    attributes.background_pixel = magenta
+    attributes.override_redirect = 1
+    cw_back_pixel, cw_override_redirect = 1 << 1, 1 << 9
+    root = x11.XDefaultRootWindow(display)
+    window = x11.XCreateWindow(display, root, x, y, width, height, 0, 0, 1, None,  # CopyFromParent, InputOutput
+                               cw_back_pixel | cw_override_redirect, ctypes.byref(attributes))
+    x11.XMapRaised(display, window)
+    x11.XClearWindow(display, window)
+    x11.XSync(display, 0)
+    deadline = time.time() + 10
+    all_planes, z_pixmap = 0xFFFFFFFF, 2
+    while True:  # the few 1x1 images are freed when the tool ends
+        image = x11.XGetImage(display, root, x + width // 2, y + height // 2, 1, 1, all_planes, z_pixmap)
+        if image and x11.XGetPixel(image, 0, 0) & 0xFFFFFF == magenta:
+            break
+        if time.time() > deadline:
+            sys.exit("the cover never showed")
+        time.sleep(0.02)
+    x11.XDestroyWindow(display, window)
+    x11.XSync(display, 0)
+    x11.XCloseDisplay(display)
+
+
+def cursor_hidden():
+    x11, display = xlib()
+    xfixes = ctypes.CDLL("libXfixes.so.3")
+
+    class CursorImage(ctypes.Structure):
+        _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
+                    ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                    ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                    ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+    xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(CursorImage)
+    xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+    image = xfixes.XFixesGetCursorImage(display)
+    if not image:
+        sys.exit("no cursor image (XFixes)")
+    pixels = image.contents.pixels
+    shown = any(pixels[i] & 0xFF000000 for i in range(image.contents.width * image.contents.height))
+    x11.XCloseDisplay(display)
+    return not shown
+
+
+def shrink(path, n, out):
+    """The PPM n times smaller, when every n x n block is of one colour."""
+    width, height, rgb = read_ppm(path)
+    if width % n or height % n:
+        sys.exit("%s: %dx%d is no whole number of %d x %d blocks" % (path, width, height, n, n))
+    stride, rows = width * 3, []
+    for y in range(0, height, n):
+        row = rgb[y * stride:(y + 1) * stride]
+        small = b"".join(row[x * 3:x * 3 + 3] for x in range(0, width, n))
+        wide = b"".join(small[i:i + 3] * n for i in range(0, len(small), 3))
+        for k in range(n):
+            if rgb[(y + k) * stride:(y + k + 1) * stride] != wide:
+                sys.exit("%s: the block row at y = %d is not made of whole %d x %d blocks" % (path, y, n, n))
+        rows.append(small)
+    with open(out, "wb") as f:
+        f.write(b"P6\n%d %d\n255\n" % (width // n, height // n) + b"".join(rows))
+
+
 def read_ppm(path):
     data = open(path, "rb").read()
     fields, pos = [], 0
@@ -161,6 +273,12 @@ def main(args):
         hits = sum(1 for i in range(0, rows * width * 3, 3)
                    if rgb[i] == rgb[i + 1] == rgb[i + 2] and lo <= rgb[i] <= hi)
         print("%.4f" % (hits / float(rows * width)))
+    elif args[0] == "shrink":
+        shrink(args[1], int(args[2]), args[3])
+    elif args[0] == "cover":
+        cover(*(int(a) for a in args[1:5]))
+    elif args[0] == "cursor":
+        print("hidden" if cursor_hidden() else "visible")
     else:
         sys.exit(__doc__)
 
