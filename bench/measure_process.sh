@@ -32,7 +32,7 @@ use_scratch_copy
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 results=()
-row() { results+=("$(printf '%-34s %14s   %s' "$1" "$2" "$3")"); }
+row() { results+=("$(printf '%-44s %14s   %s' "$1" "$2" "$3")"); }
 
 # The game's own process under the wrapper.
 game_child() { pgrep -P "$GAME_PID" | head -n1; }
@@ -149,5 +149,5 @@ for scale in "${scales[@]}"; do
 done
 
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-34s %14s   %s\n' "figure" "value" "note"
+printf '%-44s %14s   %s\n' "figure" "value" "note"
 printf '%s\n' "${results[@]}"
