@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include "headless_game.h"
 #include "persistence/high_score_file.h"
 #include "plain_user.h"
+#include "tiny_files.h"
 
 namespace fs = std::filesystem;
 
@@ -193,18 +193,10 @@ TEST(HighScoreFile, SaveKilledBeforeItsRenameLeavesTheOldFileWhole) {
   const std::string old = "37.5% (ab12)\r\n96000\r\n";
   WriteBytes(path, old);
 
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const rlimit noCore{0, 0};
-    ::setrlimit(RLIMIT_CORE, &noCore);
-    const rlimit tiny{4, 4};
-    ::setrlimit(RLIMIT_FSIZE, &tiny);
+  const int status = RunWithTinyFiles(CutShort::Killed, [&] {
     SaveHighScore(path, "99.9% (a much longer name)", 255744);
-    ::_exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+    return 0;
+  });
   ASSERT_TRUE(WIFSIGNALED(status)) << "the save was expected to die mid-write";
   EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
   EXPECT_EQ(ReadBytes(path), old);
@@ -222,17 +214,10 @@ TEST(HighScoreFile, FailedWriteRemovesItsTemporaryFile) {
   const std::string old = "37.5% (ab12)\r\n96000\r\n";
   WriteBytes(path, old);
 
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit tiny{4, 4};
-    ::setrlimit(RLIMIT_FSIZE, &tiny);
+  const int status = RunWithTinyFiles(CutShort::Survived, [&] {
     SaveHighScore(path, "99.9% (a much longer name)", 255744);
-    ::_exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+    return 0;
+  });
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(ReadBytes(path), old);
   EXPECT_EQ(FilesIn(dir), 1);

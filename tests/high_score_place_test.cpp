@@ -13,7 +13,9 @@
 
 #include "headless_game.h"
 #include "persistence/high_score_place.h"
+#include "persistence/user_dirs.h"
 #include "plain_user.h"
+#include "scoped_env.h"
 #include "screens_test_helpers.h"
 #include "temp_dir.h"
 
@@ -27,24 +29,6 @@ struct Folder {
   ~Folder() { ::chmod(Path.c_str(), 0755); }  // so that Dir may empty it
   TempDir Dir;
   const std::string Path = Dir.Path();
-};
-
-// Sets an environment variable for one scope (unset when `value` is empty).
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : Name_(name) {
-    if (const char* old = std::getenv(name)) Old_ = old;
-    if (value.empty()) ::unsetenv(name);
-    else ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (Old_) ::setenv(Name_, Old_->c_str(), 1);
-    else ::unsetenv(Name_);
-  }
-
- private:
-  const char* Name_;
-  std::optional<std::string> Old_;
 };
 
 }  // namespace

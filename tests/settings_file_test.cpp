@@ -1,17 +1,18 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "persistence/settings_file.h"
+#include "plain_user.h"
+#include "scoped_env.h"
 #include "temp_dir.h"
+#include "tiny_files.h"
 
 namespace fs = std::filesystem;
 
@@ -36,45 +37,21 @@ mode_t ModeOf(const std::string& path) {
   return st.st_mode & 07777;
 }
 
-// Sets an environment variable for the length of a test.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : Name_(name) {
-    if (const char* old = std::getenv(name)) Old_ = old;
-    if (value)
-      ::setenv(name, value, 1);
-    else
-      ::unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (Old_)
-      ::setenv(Name_, Old_->c_str(), 1);
-    else
-      ::unsetenv(Name_);
-  }
-
- private:
-  const char* Name_;
-  std::optional<std::string> Old_;
-};
-
 }  // namespace
 
 TEST(SettingsFile, LivesInTheUsersConfigFolder) {
   struct Case {
-    const char* XdgConfigHome;
-    const char* Home;
+    std::string XdgConfigHome, Home;  // empty: unset
     std::string Path;
   };
   const Case cases[] = {
       {"/cfg", "/home/ann", "/cfg/smudgeclash/settings.ini"},
       {"/cfg/", "/home/ann", "/cfg/smudgeclash/settings.ini"},
-      {nullptr, "/home/ann", "/home/ann/.config/smudgeclash/settings.ini"},
       {"", "/home/ann/", "/home/ann/.config/smudgeclash/settings.ini"},
       {"relative/cfg", "/home/ann", "/home/ann/.config/smudgeclash/settings.ini"},  // relative: ignored
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.XdgConfigHome ? c.XdgConfigHome : "(unset)");
+    SCOPED_TRACE(c.XdgConfigHome);
     const ScopedEnv xdg("XDG_CONFIG_HOME", c.XdgConfigHome);
     const ScopedEnv home("HOME", c.Home);
     EXPECT_EQ(SettingsPath(), c.Path);
@@ -153,6 +130,49 @@ TEST(SettingsFile, WhatCannotBeReadOrWrittenIsReportedAndLeftAlone) {
   EXPECT_EQ(SettingsFile(dir + "/limit.ini").Read(error)->size(), kSettingsReadLimit);
 }
 
+// For a user other than root: a file that may not be read, and a folder that
+// takes no new file, which keeps the old one.
+TEST(SettingsFile, PermissionsAreReportedAndRespected) {
+  const TempDir temp;
+  const std::string dir = temp.Path() + "/smudgeclash", path = dir + "/settings.ini";
+  fs::create_directories(dir);
+  WriteBytes(path, "[display]\nscale = 2\n");
+  ::chmod(temp.Path().c_str(), 0755);
+  ::chown(dir.c_str(), PlainUid(), PlainUid());
+  ::chown(path.c_str(), PlainUid(), PlainUid());
+  struct Case {
+    const char* Name;
+    mode_t Folder, File;
+    bool Reads, Writes;
+  };
+  const Case cases[] = {
+      {"all allowed", 0700, 0600, true, true},
+      {"file unreadable", 0700, 0200, false, true},
+      {"folder read-only", 0500, 0600, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteBytes(path, "[display]\nscale = 2\n");
+    ::chmod(dir.c_str(), c.Folder);
+    ::chmod(path.c_str(), c.File);
+    const int result = RunAsPlainUser([&] {
+      SettingsFile file(path);
+      std::string error;
+      const bool read = file.Read(error).has_value();
+      if (read != c.Reads || read == !error.empty()) return 1;
+      error.clear();
+      const bool written = file.Write("[display]\nscale = 3\n", error);
+      if (written != c.Writes || written == !error.empty()) return 2;
+      return 0;
+    });
+    EXPECT_EQ(result, 0) << "1: reading, 2: writing, against expectation";
+    ::chmod(dir.c_str(), 0700);
+    ::chmod(path.c_str(), 0600);
+    EXPECT_EQ(ReadBytes(path), c.Writes ? "[display]\nscale = 3\n" : "[display]\nscale = 2\n");
+    EXPECT_EQ(FilesIn(dir), 1);
+  }
+}
+
 // A write killed part-way (here by the file size limit) leaves the old file
 // whole; a failed one that the game survives also removes its temporary file.
 TEST(SettingsFile, AFailedWriteLeavesTheOldFileWhole) {
@@ -162,20 +182,11 @@ TEST(SettingsFile, AFailedWriteLeavesTheOldFileWhole) {
     const std::string path = temp.Path() + "/settings.ini";
     const std::string old = "[display]\nscale = 2\n";
     WriteBytes(path, old);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      const rlimit noCore{0, 0};
-      ::setrlimit(RLIMIT_CORE, &noCore);
-      if (survive) std::signal(SIGXFSZ, SIG_IGN);
-      const rlimit tiny{4, 4};
-      ::setrlimit(RLIMIT_FSIZE, &tiny);
+    const int status = RunWithTinyFiles(survive ? CutShort::Survived : CutShort::Killed, [&] {
       std::string error;
       const bool written = SettingsFile(path).Write("[display]\nscale = 3\nfullscreen = true\n", error);
-      ::_exit(!written && !error.empty() ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+      return !written && !error.empty() ? 0 : 1;
+    });
     if (survive) {
       ASSERT_TRUE(WIFEXITED(status));
       EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should fail and say why";

@@ -9,9 +9,9 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
-#include <climits>
 #include <cstdio>
-#include <optional>
+
+#include "persistence/file_writing.h"
 
 namespace {
 
@@ -28,30 +28,6 @@ std::int32_t ParsePixels(std::string_view token) {
   return value;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(std::size_t(n));
-  }
-  return true;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The permission bits a freshly created file would get.
 mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
@@ -65,31 +41,6 @@ void WriteInPlace(const std::string& path, std::string_view contents) {
   if (fd < 0) return;
   if (WriteAll(fd, contents)) ::fsync(fd);
   ::close(fd);
-}
-
-// Whether the symbolic link `link` (its lstat) may be followed: it was made by
-// this user, by root or by its folder's owner. In a folder shared with others,
-// a stranger's link could otherwise aim a save at any file this user may write.
-bool MayFollow(const struct stat& link, const std::string& folder) {
-  if (link.st_uid == ::geteuid() || link.st_uid == 0) return true;
-  struct stat dir {};
-  return ::stat(folder.c_str(), &dir) == 0 && dir.st_uid == link.st_uid;
-}
-
-// The file a save replaces: `path`, or the end of its chain of symbolic links
-// (which may not exist yet). None for a loop or a link that may not be followed.
-std::optional<std::string> SaveTarget(std::string path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    if (!MayFollow(st, DirectoryOf(path))) return std::nullopt;
-    char target[PATH_MAX];
-    const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
-    if (n <= 0 || std::size_t(n) >= sizeof target) return std::nullopt;
-    const std::string next(target, std::size_t(n));
-    path = next.front() == '/' ? next : DirectoryOf(path) + "/" + next;
-  }
-  return std::nullopt;
 }
 
 // Whether `name` is a temporary file of a save of `record` (a file name):
@@ -200,11 +151,11 @@ std::string FormatHighScore(const std::string& text, std::int32_t pixels) {
 }
 
 void RemoveStaleSaveFiles(const std::string& path) {
-  if (const auto target = SaveTarget(path)) RemoveStaleTemporaries(*target);
+  if (const auto target = WriteTarget(path)) RemoveStaleTemporaries(*target);
 }
 
 void SaveHighScore(const std::string& path, const std::string& text, std::int32_t pixels) {
-  const auto target = SaveTarget(path);
+  const auto target = WriteTarget(path);
   if (!target) return;
   RemoveStaleTemporaries(*target);
 
@@ -249,10 +200,5 @@ void SaveHighScore(const std::string& path, const std::string& text, std::int32_
   if (!ok) ::unlink(temp.c_str());
   ::close(fd);
   if (!ok) return;
-  // Make the rename itself durable.
-  const int dir = ::open(DirectoryOf(*target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  SyncFolderOf(*target);
 }

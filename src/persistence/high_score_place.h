@@ -11,14 +11,6 @@ struct HighScorePlace {
 };
 
 // exeDir: the executable's folder, with or without a trailing '/'.
-// userDataDir: the user's data folder (see UserDataDir); when it is empty the
+// userDataDir: the user's data folder (UserDataDir in user_dirs.h); when it is empty the
 // record stays beside the executable whatever that folder allows.
 HighScorePlace ChooseHighScorePlace(const std::string& exeDir, const std::string& userDataDir);
-
-// $XDG_DATA_HOME when it is an absolute path, else $HOME/.local/share, else
-// the passwd entry's home followed by /.local/share; empty when none is known.
-std::string UserDataDir();
-
-// Creates the folder that `path` lives in, with its missing parents, readable
-// by the user only (0700). Returns whether the folder exists afterwards.
-bool CreateFolderOf(const std::string& path);

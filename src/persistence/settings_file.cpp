@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "persistence/atomic_file.h"
+#include "persistence/file_writing.h"
 #include "persistence/user_dirs.h"
 
 std::optional<std::string> SettingsFile::Read(std::string& error) {

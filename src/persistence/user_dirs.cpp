@@ -24,4 +24,6 @@ std::string UserDir(const char* variable, const char* underHome) {
 
 }  // namespace
 
+std::string UserDataDir() { return UserDir("XDG_DATA_HOME", ".local/share"); }
+
 std::string UserConfigDir() { return UserDir("XDG_CONFIG_HOME", ".config"); }

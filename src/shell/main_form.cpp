@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "assets/catalogue.h"
+#include "persistence/file_writing.h"
 #include "persistence/high_score_file.h"
+#include "persistence/user_dirs.h"
 #include "platform/platform_error.h"
 #include "shell/input_bindings.h"
 
@@ -152,6 +154,7 @@ void TMainForm::SaveHighScoreFile() {
     return;
   }
   const HighScorePlace place = HighScoreFile();
-  if (place.InUserData && !CreateFolderOf(place.Path)) return;
+  std::string error;  // a failed save is silent, as ever
+  if (place.InUserData && !CreateFolderOf(place.Path, error)) return;
   SaveHighScore(place.Path, Game.HighScoreText, Game.HighScorePixels);
 }
