@@ -152,13 +152,17 @@ wait_exit() {
   GAME_PID=""
 }
 
-# grab NAME: the window's frame as a 640x480 $E2E_TMP/NAME.ppm. A window
-# enlarged N times (--scale N) is taken whole and made N times smaller, which
-# fails unless every N x N block is of one colour.
+# grab NAME: the window's frame as a 640x480 $E2E_TMP/NAME.ppm. A frame
+# enlarged K times (--scale K, or centred on the whole screen) is taken at
+# its place and made K times smaller, which fails unless every K x K block is
+# of one colour.
 GRAB_WID="" GRAB_AT=""
 grab() {
   if [[ "$GRAB_WID" != "$WID" ]]; then
-    GRAB_AT=$(window_geometry)
+    local w h x y k
+    IFS='x+' read -r w h x y <<<"$(window_geometry)"
+    k=$((w / 640 < h / 480 ? w / 640 : h / 480))
+    GRAB_AT="$((640 * k))x$((480 * k))+$((x + (w - 640 * k) / 2))+$((y + (h - 480 * k) / 2))"
     GRAB_WID=$WID
   fi
   local width=${GRAB_AT%%x*}
