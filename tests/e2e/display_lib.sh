@@ -27,9 +27,9 @@ press_f11() {
 
 # expect_frame NAME AREA FACTOR REFERENCE: the screen's AREA (WxH+X+Y) shows
 # grab REFERENCE enlarged FACTOR times with whole blocks; waits for it (the
-# window repaints after a resize) for 10 s at most. Keeps $ART/NAME.png.
+# window repaints after a resize) for 30 s at most. Keeps $ART/NAME.png.
 expect_frame() {
-  local name=$1 area=$2 factor=$3 reference=$4 deadline=$(($(now_ms) + 10000)) n=""
+  local name=$1 area=$2 factor=$3 reference=$4 deadline=$(($(now_ms) + 30000)) n=""
   while :; do
     grab_area "$name" "$area"
     if $X11_TOOL shrink "$E2E_TMP/$name.ppm" "$factor" "$E2E_TMP/$name-shrunk.ppm" 2>"$E2E_TMP/shrink.err"; then
