@@ -155,23 +155,19 @@ wait_exit() {
 # grab NAME: the window's frame as a 640x480 $E2E_TMP/NAME.ppm. A frame
 # enlarged K times (--scale K, or centred on the whole screen) is taken at
 # its place and made K times smaller, which fails unless every K x K block is
-# of one colour.
-GRAB_WID="" GRAB_AT=""
+# of one colour. The place is asked afresh each time: F11 moves the frame,
+# and a game started anew may get the window id of the last one.
 grab() {
-  if [[ "$GRAB_WID" != "$WID" ]]; then
-    local w h x y k
-    IFS='x+' read -r w h x y <<<"$(window_geometry)"
-    k=$((w / 640 < h / 480 ? w / 640 : h / 480))
-    GRAB_AT="$((640 * k))x$((480 * k))+$((x + (w - 640 * k) / 2))+$((y + (h - 480 * k) / 2))"
-    GRAB_WID=$WID
-  fi
-  local width=${GRAB_AT%%x*}
-  if ((width == 640)); then
-    timeout 10 import -window root -crop "$GRAB_AT" +repage -depth 8 "ppm:$E2E_TMP/$1.ppm" ||
+  local w h x y k at
+  IFS='x+' read -r w h x y <<<"$(window_geometry)"
+  k=$((w / 640 < h / 480 ? w / 640 : h / 480))
+  at="$((640 * k))x$((480 * k))+$((x + (w - 640 * k) / 2))+$((y + (h - 480 * k) / 2))"
+  if ((k == 1)); then
+    timeout 10 import -window root -crop "$at" +repage -depth 8 "ppm:$E2E_TMP/$1.ppm" ||
       fail "screenshot failed"
   else
-    grab_area "$1-whole" "$GRAB_AT"
-    $X11_TOOL shrink "$E2E_TMP/$1-whole.ppm" $((width / 640)) "$E2E_TMP/$1.ppm" || fail "$1 is no enlarged frame"
+    grab_area "$1-whole" "$at"
+    $X11_TOOL shrink "$E2E_TMP/$1-whole.ppm" "$k" "$E2E_TMP/$1.ppm" || fail "$1 is no enlarged frame"
   fi
 }
 
