@@ -127,7 +127,9 @@ TEST(SettingsFile, WhatCannotBeReadOrWrittenIsReportedAndLeftAlone) {
   EXPECT_FALSE(big.Read(error).has_value());
   EXPECT_NE(error.find("larger than"), std::string::npos) << error;
   WriteBytes(dir + "/limit.ini", std::string(kSettingsReadLimit, 'x'));
-  EXPECT_EQ(SettingsFile(dir + "/limit.ini").Read(error)->size(), kSettingsReadLimit);
+  const auto limit = SettingsFile(dir + "/limit.ini").Read(error);  // error still holds the last message
+  ASSERT_TRUE(limit.has_value());
+  EXPECT_EQ(limit->size(), kSettingsReadLimit);
 }
 
 // For a user other than root: a file that may not be read, and a folder that

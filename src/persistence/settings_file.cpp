@@ -19,11 +19,12 @@ std::optional<std::string> SettingsFile::Read(std::string& error) {
     return std::nullopt;
   }
   std::optional<std::string> text;
+  std::string why;  // the caller's error may hold an earlier message
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
-    error = std::strerror(errno);
+    why = std::strerror(errno);
   } else if (!S_ISREG(st.st_mode)) {
-    error = "not a regular file";
+    why = "not a regular file";
   } else {
     // One byte past the limit tells a file that is too large.
     std::string bytes(kSettingsReadLimit + 1, '\0');
@@ -31,15 +32,15 @@ std::optional<std::string> SettingsFile::Read(std::string& error) {
     while (got < bytes.size()) {
       const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) error = std::strerror(errno);
+      if (n < 0) why = std::strerror(errno);
       if (n <= 0) break;
       got += std::size_t(n);
     }
-    if (got > kSettingsReadLimit)
-      error = "larger than " + std::to_string(kSettingsReadLimit / 1024) + " KiB";
+    if (got > kSettingsReadLimit) why = "larger than " + std::to_string(kSettingsReadLimit / 1024) + " KiB";
     bytes.resize(got);
-    if (error.empty()) text = std::move(bytes);
+    if (why.empty()) text = std::move(bytes);
   }
+  if (!why.empty()) error = why;
   ::close(fd);
   return text;
 }
