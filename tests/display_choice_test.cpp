@@ -7,6 +7,9 @@
 namespace {
 
 struct Fixture {
+  // The stored text is given at construction: assigning it later trips
+  // GCC 12's -Wmaybe-uninitialized under the sanitizers.
+  explicit Fixture(std::optional<std::string> stored = std::nullopt) : Store(std::move(stored)) {}
   HeadlessSettings Store;
   std::vector<std::string> Reports;
   DisplayChoice Choice{Store, [this](const std::string& line) { Reports.push_back(line); }};
@@ -38,8 +41,7 @@ TEST(DisplayChoice, StartsFromTheStoreWithTheOptionsWinning) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    Fixture f;
-    f.Store.Text = c.Stored;
+    Fixture f(c.Stored);
     EXPECT_EQ(f.Start(c.Args), c.Mode);
     EXPECT_EQ(f.Store.Writes, c.Writes);
     EXPECT_EQ(f.Stored(), c.Mode);  // what the next run starts with
@@ -48,8 +50,7 @@ TEST(DisplayChoice, StartsFromTheStoreWithTheOptionsWinning) {
 }
 
 TEST(DisplayChoice, EveryNewChoiceIsStoredAtOnceKeepingUnknownKeys) {
-  Fixture f;
-  f.Store.Text = "[display]\nscale = 2\nvsync = off\n[pads]\ndeadzone = 3\n";
+  Fixture f("[display]\nscale = 2\nvsync = off\n[pads]\ndeadzone = 3\n");
   f.Start();
   f.Choice.Choose({2, true});
   EXPECT_EQ(f.Store.Writes, 1);
@@ -64,8 +65,7 @@ TEST(DisplayChoice, EveryNewChoiceIsStoredAtOnceKeepingUnknownKeys) {
 }
 
 TEST(DisplayChoice, AMalformedStoreGivesTheDefaultsWithALinePerProblem) {
-  Fixture f;
-  f.Store.Text = "[display]\nscale = 12\nfullscreen = sometimes\n";
+  Fixture f("[display]\nscale = 12\nfullscreen = sometimes\n");
   EXPECT_EQ(f.Start(), DisplayMode{});
   ASSERT_EQ(f.Reports.size(), 2u);
   EXPECT_EQ(f.Reports[0], "settings.ini: line 2: ignored, scale must be a whole number from 1 to 8");
@@ -90,8 +90,7 @@ TEST(DisplayChoice, AFailedWriteIsReportedOnceAndTheGameGoesOn) {
 }
 
 TEST(DisplayChoice, AStoreThatCannotBeReadIsNeverOverwritten) {
-  Fixture f;
-  f.Store.Text = "[display]\nscale = 4\n";
+  Fixture f("[display]\nscale = 4\n");
   f.Store.FailReads = true;
   EXPECT_EQ(f.Start({"--scale", "2"}), (DisplayMode{2, false}));
   f.Choice.Choose({2, true});

@@ -1,9 +1,12 @@
 #pragma once
 // Settings kept in memory, for tests: can be told to fail reading or writing.
+#include <utility>
+
 #include "platform/settings_store.h"
 
 class HeadlessSettings : public SettingsStore {
  public:
+  explicit HeadlessSettings(std::optional<std::string> text = std::nullopt) : Text(std::move(text)) {}
   std::optional<std::string> Read(std::string& error) override {
     if (FailReads) error = "cannot be read (headless failure)";
     return FailReads ? std::nullopt : Text;
