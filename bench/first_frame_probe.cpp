@@ -12,6 +12,7 @@
 // stderr) for the caller to end.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -58,6 +59,10 @@ int main(int argc, char** argv) {
   const double start = NowMs();
   const pid_t pid = fork();
   if (pid == 0) {
+    // The caller reads our stdout to its end: the program must not hold it
+    // open, or the caller waits for the program instead of the figure.
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, STDOUT_FILENO);
     execvp(argv[5], argv + 5);
     _exit(127);
   }
