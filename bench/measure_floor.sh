@@ -58,7 +58,9 @@ first_frame() {
   echo "$ms"
 }
 
-# --- first frame, alternating.
+# --- first frame, alternating. With no window manager the focus follows the
+# pointer: over the centre, each new window gets it as on a desktop.
+xdotool mousemove "$PROBE_X" "$PROBE_Y"
 game_ff=() floor_ff=()
 for i in $(seq 10); do
   floor_ff+=("$(first_frame "$FLOOR_COLOUR" "$floor")")
@@ -85,10 +87,8 @@ kill "$fpid"; wait "$fpid" 2>/dev/null
 # --- a four-player match, all four driving; rows sent per tick from the game's own count.
 open_game SMUDGECLASH_FRAME_STATS=1
 shot menu
-step Down menu menu_2p
-step Down menu_2p menu_3p
-step Down menu_3p menu_4p
-step space menu_4p match_4p
+press Down 3 menu_4p
+press space none match_4p
 keys=(Up Left a s KP_Add KP_4 u h)
 for k in "${keys[@]}"; do xdotool keydown "$k"; done
 sleep 2
