@@ -46,8 +46,6 @@ int main(int argc, char** argv) {
 
   SdlSession session;  // declared first: SDL ends after everything else
   SdlText text;
-  // Every text is in this face at these sizes; it loads while SDL starts.
-  text.Prepare("Coolsville", {18, 12});
   SettingsFile settings(SettingsPath());
   DisplayChoice display(settings, [](const std::string& line) { std::fprintf(stderr, "smudgeclash: %s\n", line.c_str()); });
   const DisplayMode mode = display.Start(options);
@@ -56,6 +54,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "smudgeclash: %s\n", error.c_str());
     return 1;
   }
+  // Every text is in this face at these sizes; it loads while the window
+  // opens. Not earlier: SDL's start may fork (D-Bus starts a session bus for
+  // a display that has none), and a child forked while another thread holds
+  // a lock, such as a sanitizer's allocator, can hang for ever.
+  text.Prepare("Coolsville", {18, 12});
 
   SdlVideo video(Application.Title, mode);
   SdlKeys keys(video);

@@ -108,7 +108,8 @@ wait_window() {
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window appeared"
     WID=$(xdotool search --onlyvisible --name '^Smudgeclash' 2>/dev/null | head -n1)
     [[ -n "$WID" ]] && return 0
-    (($(now_ms) < deadline)) || fail "no Smudgeclash window within 10 s"
+    (($(now_ms) < deadline)) || fail "no Smudgeclash window within 10 s; the game and its children:
+$(ps -o pid,stat,wchan:24,args --pid "$GAME_PID" --ppid "$GAME_PID" 2>&1)"
     sleep 0.05
   done
 }

@@ -18,7 +18,9 @@ class SdlText : public TextRasterizer {
 
   // Finds and opens the face at these sizes on a thread of its own, while
   // the program goes on starting: the system's font set takes tens of
-  // milliseconds to load. Every other call waits for it to finish.
+  // milliseconds to load. Every other call waits for it to finish. Call it
+  // after whatever may fork (SDL's start): a child forked while this thread
+  // holds a lock can hang.
   void Prepare(const std::string& face, std::vector<int> points);
 
   TextMask Rasterize(const std::string& face, int points, std::string_view text) override;
