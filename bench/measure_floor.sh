@@ -32,7 +32,7 @@ hz=$(getconf CLK_TCK)
 
 # Both windows are centred on the 800x600 screen: (400, 300) is the frame's
 # (320, 240), the menu's stone floor on the game and the floor's own colour.
-PROBE_X=400 PROBE_Y=300 GAME_COLOUR=CDCDCD FLOOR_COLOUR=2878C8
+PROBE_X=400 PROBE_Y=300 GAME_COLOUR=D8D8D8 FLOOR_COLOUR=2878C8
 
 # cpu_percent PID SECONDS: the process's CPU over the next SECONDS, as % of one core.
 cpu_percent() {
