@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     // open, or the caller waits for the program instead of the figure.
     const int null = open("/dev/null", O_WRONLY);
     if (null >= 0) dup2(null, STDOUT_FILENO);
+    if (null > STDOUT_FILENO) close(null);  // the program gets no stray descriptor
     execvp(argv[5], argv + 5);
     _exit(127);
   }
