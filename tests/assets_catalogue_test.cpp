@@ -258,3 +258,43 @@ TEST(AssetCatalogue, ColorTableSkipsTrueColourPicturesAndStopsWhenFull) {
   for (int i = 8; i < 248; ++i) EXPECT_EQ(t[std::size_t(i)], 0x010000u + TColor(i - 8)) << i;
   EXPECT_EQ(std::count(t.begin(), t.end(), TColor(0x020000)), 0);
 }
+
+// The quick start decodes only the first screen's pictures; completing it
+// must give exactly the full load, item for item, with the same colour table.
+TEST(AssetCatalogue, FirstScreenLoadCompletesToTheFullLoad) {
+  HeadlessAudio audio;
+  TDXSound sound{audio};
+  TDXImageList images, stars;
+  TDXWaveList waves{sound};
+  LoadCatalogue(images, stars, waves, CatalogueLoad::FirstScreen);
+  const Catalogue& full = Loaded();
+  ASSERT_EQ(images.Count(), full.Images.Count());
+  ASSERT_EQ(stars.Count(), full.Stars.Count());
+  for (int i = 0; i < images.Count(); ++i) {
+    SCOPED_TRACE(images.Items[std::size_t(i)].Name);
+    EXPECT_EQ(images.Width(i), full.Images.Width(i));
+    EXPECT_EQ(images.Height(i), full.Images.Height(i));
+    EXPECT_EQ(images.Items[std::size_t(i)].Picture_.Pixels.empty(), i != imgBG1 && i != imgBG4);
+  }
+  for (const auto& star : stars.Items) EXPECT_TRUE(star.Picture_.Pixels.empty());
+  ASSERT_EQ(waves.Items.size(), full.Waves.Items.size());
+  for (std::size_t i = 0; i < waves.Items.size(); ++i)
+    EXPECT_EQ(waves.Items[i].Sound.Samples, full.Waves.Items[i].Sound.Samples) << waves.Items[i].Name;
+
+  TDXImageList fullImages = full.Images;
+  BuildColorTable(images);
+  BuildColorTable(fullImages);
+  EXPECT_EQ(images.ColorTable, fullImages.ColorTable);
+
+  CompleteCatalogue(images, stars);
+  const auto same = [](const TDXImageList& a, const TDXImageList& b) {
+    for (std::size_t i = 0; i < a.Items.size(); ++i) {
+      const Picture &p = a.Items[i].Picture_, &q = b.Items[i].Picture_;
+      EXPECT_EQ(p.BitCount, q.BitCount) << i;
+      EXPECT_EQ(p.ColorTable, q.ColorTable) << i;
+      EXPECT_EQ(p.Pixels, q.Pixels) << i;
+    }
+  };
+  same(images, full.Images);
+  same(stars, full.Stars);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "assets/catalogue.h"
 #include "headless_game.h"
 
 TEST(FrameTick, StartValuesAfterCreate) {
@@ -22,6 +23,22 @@ TEST(FrameTick, StartValuesAfterCreate) {
   EXPECT_EQ(s.WinnerIndex, 0);
   for (const auto& p : s.Players) EXPECT_EQ(p, nullptr);
   EXPECT_EQ(s.CurrentPowerUp, nullptr);
+}
+
+// The form decodes the menu's picture before the first frame and the rest
+// right after it, so that a match never waits for a picture.
+TEST(FrameTick, PicturesAreCompleteOnceTheFirstFrameIsOut) {
+  HeadlessGame g;
+  const auto decoded = [&] {
+    std::size_t n = 0;
+    for (const auto* list : {&g.Form->ImageList, &g.Form->DXStars})
+      for (const auto& item : list->Items) n += !item.Picture_.Pixels.empty();
+    return n;
+  };
+  EXPECT_LT(decoded(), std::size_t(ImageCount + StarFrameCount));
+  g.Tick();
+  EXPECT_EQ(g.Video.Presents, 1);
+  EXPECT_EQ(decoded(), std::size_t(ImageCount + StarFrameCount));
 }
 
 TEST(FrameTick, GateStopsEverythingWhileTheDisplayCannotDraw) {

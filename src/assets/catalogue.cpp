@@ -36,14 +36,31 @@ constexpr ImageEntry ImageEntries[ImageCount]{
 constexpr const char* SoundNames[SoundCount]{"bounce", "nopaint", "paint", "scream",
                                              "speed",  "thud",    "click", "tada"};
 
+std::string StarFile(int i) { return (i < 10 ? "star0" : "star") + std::to_string(i) + ".bmp"; }
+
+// Whether a picture is drawn before the first frame: the menu's picture, and
+// the floor painted onto the canvas while the form is created.
+bool OnFirstScreen(int index) { return index == imgBG4 || index == imgBG1; }
+
+// Decodes every picture of the list that is still a header only.
+void DecodeMissing(TDXImageList& list, const auto& fileOf) {
+  for (std::size_t i = 0; i < list.Items.size(); ++i) {
+    Picture& pic = list.Items[i].Picture_;
+    if (pic.Pixels.empty() && pic.Width > 0) pic = LoadPicture(fileOf(int(i)));
+  }
+}
+
 }  // namespace
 
-void LoadCatalogue(TDXImageList& images, TDXImageList& stars, TDXWaveList& waves) {
+void LoadCatalogue(TDXImageList& images, TDXImageList& stars, TDXWaveList& waves, CatalogueLoad load) {
+  const bool everything = load == CatalogueLoad::Everything;
   images.Items.clear();
-  for (const ImageEntry& e : ImageEntries) {
+  for (int i = 0; i < ImageCount; ++i) {
+    const ImageEntry& e = ImageEntries[i];
     TPictureCollectionItem item;
     item.Name = e.Name;
-    item.Picture_ = LoadPicture(std::string(e.Name) + ".bmp");
+    const std::string file = std::string(e.Name) + ".bmp";
+    item.Picture_ = everything || OnFirstScreen(i) ? LoadPicture(file) : ReadDibHeader(EmbeddedFileBytes(file), file);
     item.Transparent = e.Transparent;
     item.TransparentColor = e.TransparentColor;
     images.Items.push_back(std::move(item));
@@ -53,8 +70,8 @@ void LoadCatalogue(TDXImageList& images, TDXImageList& stars, TDXWaveList& waves
   stars.Items.clear();
   for (int i = 0; i < StarFrameCount; ++i) {
     TPictureCollectionItem item;
-    const std::string file = (i < 10 ? "star0" : "star") + std::to_string(i) + ".bmp";
-    item.Picture_ = LoadPicture(file);
+    const std::string file = StarFile(i);
+    item.Picture_ = everything ? LoadPicture(file) : ReadDibHeader(EmbeddedFileBytes(file), file);
     item.Transparent = true;
     item.TransparentColor = clWhite;
     stars.Items.push_back(std::move(item));
@@ -69,6 +86,11 @@ void LoadCatalogue(TDXImageList& images, TDXImageList& stars, TDXWaveList& waves
     item.Sound = ReadWaveFile(EmbeddedFileBytes(file), file);
     waves.Items.push_back(std::move(item));
   }
+}
+
+void CompleteCatalogue(TDXImageList& images, TDXImageList& stars) {
+  DecodeMissing(images, [](int i) { return std::string(ImageEntries[i].Name) + ".bmp"; });
+  DecodeMissing(stars, StarFile);
 }
 
 Picture LoadIcon() { return LoadPicture("icon.bmp"); }
@@ -92,8 +114,9 @@ void BuildColorTable(TDXImageList& list) {
   };
   for (const auto& item : list.Items) {
     const Picture& pic = item.Picture_;
-    // Only palette pictures give colours; an empty item has no picture.
-    if (pic.Pixels.empty() || pic.BitCount == 0 || pic.BitCount > 8) continue;
+    // Only palette pictures give colours (a picture not yet decoded has its
+    // table already); an empty item has no picture.
+    if (pic.Width == 0 || pic.BitCount == 0 || pic.BitCount > 8) continue;
     for (std::size_t e = 0; e < (std::size_t(1) << pic.BitCount); ++e) {
       const TColor colour = ColorBits(pic.ColorTable[e]);
       bool present = false;

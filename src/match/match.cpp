@@ -11,6 +11,7 @@ void TMainForm::StartMatch() {
   Game.PowerUpSeconds = Game.PlayerCount == 1 ? 45 : 60;
   Game.CurrentScreen = ssMatch;
   Game.FrameCount = 0;
+  CompleteCatalogue();
   PaintFloor();
   // All four exist whatever PlayerCount is; only the first PlayerCount play.
   for (int index = 1; index <= 4; ++index)

@@ -8,9 +8,7 @@ namespace {
 // header cannot make us allocate absurd amounts.
 constexpr std::int32_t MaxSide = 16384;
 
-}  // namespace
-
-Picture ReadDib(std::span<const std::uint8_t> bytes, const std::string& what) {
+Picture Read(std::span<const std::uint8_t> bytes, const std::string& what, bool withPixels) {
   ByteReader head(bytes, what);
   const auto magic = head.Take(2, "file header");
   if (magic[0] != 'B' || magic[1] != 'M') head.Fail("not a bitmap (no BM signature)");
@@ -61,6 +59,7 @@ Picture ReadDib(std::span<const std::uint8_t> bytes, const std::string& what) {
   }
   if (head.Remaining() != pixelBytes)
     head.Fail(head.Remaining() < pixelBytes ? "truncated pixel data" : "trailing bytes after the pixel data");
+  if (!withPixels) return pic;
 
   pic.Pixels.resize(std::size_t(width) * std::size_t(height));
   for (std::int32_t row = 0; row < height; ++row) {
@@ -77,4 +76,12 @@ Picture ReadDib(std::span<const std::uint8_t> bytes, const std::string& what) {
     }
   }
   return pic;
+}
+
+}  // namespace
+
+Picture ReadDib(std::span<const std::uint8_t> bytes, const std::string& what) { return Read(bytes, what, true); }
+
+Picture ReadDibHeader(std::span<const std::uint8_t> bytes, const std::string& what) {
+  return Read(bytes, what, false);
 }

@@ -11,3 +11,6 @@
 #include "platform/picture.h"
 
 Picture ReadDib(std::span<const std::uint8_t> bytes, const std::string& what = "bitmap");
+// The same checks, and the same picture without its pixels (Pixels empty):
+// a file that passes can be decoded later by ReadDib without fault.
+Picture ReadDibHeader(std::span<const std::uint8_t> bytes, const std::string& what = "bitmap");

@@ -22,7 +22,9 @@ void TMainForm::DXTimerTimer(int /*LagCount: one call is one tick, however late*
   // 4. Canvas copy: the whole paint canvas onto the frame surface.
   DXDraw.FrameSurface.CopyFrom(DXPaintBox);
 
-  // 5. Dispatch on the screen.
+  // 5. Dispatch on the screen. The menu's first frame needs only the menu's
+  // picture; every other screen needs them all.
+  if (Game.CurrentScreen != ssMenu) CompleteCatalogue();
   switch (Game.CurrentScreen) {
     case ssMenu: MenuBranch(*this); break;
     case ssMatch: MatchTick(*this); break;
@@ -47,4 +49,8 @@ void TMainForm::DXTimerTimer(int /*LagCount: one call is one tick, however late*
 
   // 8. Count the tick.
   ++Game.FrameCount;
+
+  // The first frame is out: now the pictures it did not need, before a
+  // match wants them.
+  CompleteCatalogue();
 }

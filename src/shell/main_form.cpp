@@ -35,7 +35,7 @@ void TMainForm::Create() {
   DXTimer.ActiveOnly = true;
   DXTimer.Enabled = true;
   DXInput.LoadAssigns(StoredKeyAssigns());
-  LoadCatalogue(ImageList, DXStars, DXWaveList);
+  LoadCatalogue(ImageList, DXStars, DXWaveList, CatalogueLoad::FirstScreen);
   DXDraw.OnInitializing = [this] { DXDrawInitializing(); };
   DXDraw.OnInitialize = [this] { DXDrawInitialize(); };
   DXDraw.OnFinalize = [this] { DXDrawFinalize(); };
@@ -107,6 +107,12 @@ void TMainForm::FormCreate() {
   DXPaintBox.SetSize(640, 480);
   PaintFloor();
   DXPaintBox.PenClear = true;
+}
+
+void TMainForm::CompleteCatalogue() {
+  if (CatalogueComplete_) return;
+  ::CompleteCatalogue(ImageList, DXStars);
+  CatalogueComplete_ = true;
 }
 
 void TMainForm::PaintFloor() {

@@ -84,6 +84,10 @@ class TMainForm {
   void StartMatch();
   void EndMatch();
 
+  // Decodes the pictures that Create left for after the first frame; a match
+  // needs them. Cheap once done.
+  void CompleteCatalogue();
+
   // Draws image "BG1" over the whole paint canvas: the clean floor.
   void PaintFloor();
 
@@ -98,4 +102,5 @@ class TMainForm {
  private:
   RecordStore* Record_;
   bool Destroyed_ = false;
+  bool CatalogueComplete_ = false;
 };
