@@ -11,6 +11,10 @@ SdlSession::~SdlSession() {
 }
 
 bool SdlSession::Start(std::string& error) {
+  // The game reads key presses, never composed text, so Xlib's input method
+  // needs no compose table. Parsing the locale's table is half of SDL's
+  // start on X11. No other thread runs yet, and a table the user named is kept.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("No display to open the window on (") + SDL_GetError() +
             "). Is an X server running and DISPLAY set?";
