@@ -157,6 +157,11 @@ void RunMessageLoop(TApplication& application, TDXTimer& timer, SdlVideo& video,
     timer.MarkCalled(now);
     if (on.Timer) guarded(on.Timer);
     pads.Start();  // once the first frame is on screen
+    // Straight to sleep: the events that come meanwhile are handled before the
+    // next tick all the same, and looking for them now too would double the
+    // X round trips of every tick.
+    if (!application.Terminated() && timer.Enabled && !timer.Due(clock.Now()))
+      SleepUntil(clock.At(timer.NextDueMs()));
   }
   if (std::getenv("SMUDGECLASH_FRAME_STATS"))
     std::fprintf(stderr, "smudgeclash: %lld ticks, %lld rows sent\n", ticks, video.RowsSent());
