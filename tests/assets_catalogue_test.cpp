@@ -259,8 +259,9 @@ TEST(AssetCatalogue, ColorTableSkipsTrueColourPicturesAndStopsWhenFull) {
   EXPECT_EQ(std::count(t.begin(), t.end(), TColor(0x020000)), 0);
 }
 
-// The quick start decodes only the first screen's pictures; completing it
-// must give exactly the full load, item for item, with the same colour table.
+// The quick start decodes only the first screen's pictures and no sound;
+// completing it must give exactly the full load, item for item, with the same
+// colour table.
 TEST(AssetCatalogue, FirstScreenLoadCompletesToTheFullLoad) {
   HeadlessAudio audio;
   TDXSound sound{audio};
@@ -278,15 +279,14 @@ TEST(AssetCatalogue, FirstScreenLoadCompletesToTheFullLoad) {
   }
   for (const auto& star : stars.Items) EXPECT_TRUE(star.Picture_.Pixels.empty());
   ASSERT_EQ(waves.Items.size(), full.Waves.Items.size());
-  for (std::size_t i = 0; i < waves.Items.size(); ++i)
-    EXPECT_EQ(waves.Items[i].Sound.Samples, full.Waves.Items[i].Sound.Samples) << waves.Items[i].Name;
+  for (const auto& wave : waves.Items) EXPECT_TRUE(wave.Sound.Samples.empty()) << wave.Name;
 
   TDXImageList fullImages = full.Images;
   BuildColorTable(images);
   BuildColorTable(fullImages);
   EXPECT_EQ(images.ColorTable, fullImages.ColorTable);
 
-  CompleteCatalogue(images, stars);
+  CompleteCatalogue(images, stars, waves);
   const auto same = [](const TDXImageList& a, const TDXImageList& b) {
     for (std::size_t i = 0; i < a.Items.size(); ++i) {
       const Picture &p = a.Items[i].Picture_, &q = b.Items[i].Picture_;
@@ -297,4 +297,8 @@ TEST(AssetCatalogue, FirstScreenLoadCompletesToTheFullLoad) {
   };
   same(images, full.Images);
   same(stars, full.Stars);
+  for (std::size_t i = 0; i < waves.Items.size(); ++i) {
+    EXPECT_EQ(waves.Items[i].Sound.SampleRate, full.Waves.Items[i].Sound.SampleRate) << waves.Items[i].Name;
+    EXPECT_EQ(waves.Items[i].Sound.Samples, full.Waves.Items[i].Sound.Samples) << waves.Items[i].Name;
+  }
 }

@@ -26,19 +26,31 @@ TEST(FrameTick, StartValuesAfterCreate) {
 }
 
 // The form decodes the menu's picture before the first frame and the rest
-// right after it, so that a match never waits for a picture.
-TEST(FrameTick, PicturesAreCompleteOnceTheFirstFrameIsOut) {
+// right after it, so that a match never waits for a picture; a key pressed
+// before the first frame gets its sound all the same.
+namespace {
+std::size_t Decoded(TMainForm& form) {
+  std::size_t n = 0;
+  for (const auto* list : {&form.ImageList, &form.DXStars})
+    for (const auto& item : list->Items) n += !item.Picture_.Pixels.empty();
+  for (const auto& item : form.DXWaveList.Items) n += !item.Sound.Samples.empty();
+  return n;
+}
+constexpr std::size_t Everything = ImageCount + StarFrameCount + SoundCount;
+}  // namespace
+
+TEST(FrameTick, CatalogueIsCompleteOnceTheFirstFrameIsOut) {
   HeadlessGame g;
-  const auto decoded = [&] {
-    std::size_t n = 0;
-    for (const auto* list : {&g.Form->ImageList, &g.Form->DXStars})
-      for (const auto& item : list->Items) n += !item.Picture_.Pixels.empty();
-    return n;
-  };
-  EXPECT_LT(decoded(), std::size_t(ImageCount + StarFrameCount));
+  EXPECT_LT(Decoded(*g.Form), Everything);
   g.Tick();
   EXPECT_EQ(g.Video.Presents, 1);
-  EXPECT_EQ(decoded(), std::size_t(ImageCount + StarFrameCount));
+  EXPECT_EQ(Decoded(*g.Form), Everything);
+}
+
+TEST(FrameTick, KeyBeforeTheFirstFrameCompletesTheCatalogue) {
+  HeadlessGame g;
+  g.KeyDown('F');
+  EXPECT_EQ(Decoded(*g.Form), Everything);
 }
 
 TEST(FrameTick, GateStopsEverythingWhileTheDisplayCannotDraw) {

@@ -83,14 +83,22 @@ void LoadCatalogue(TDXImageList& images, TDXImageList& stars, TDXWaveList& waves
     TDXWaveList::Item item;
     item.Name = name;
     const std::string file = std::string(name) + ".wav";
-    item.Sound = ReadWaveFile(EmbeddedFileBytes(file), file);
+    item.Sound = everything ? ReadWaveFile(EmbeddedFileBytes(file), file) : ReadWaveHeader(EmbeddedFileBytes(file), file);
     waves.Items.push_back(std::move(item));
   }
 }
 
-void CompleteCatalogue(TDXImageList& images, TDXImageList& stars) {
+void CompleteCatalogue(TDXImageList& images, TDXImageList& stars, TDXWaveList& waves) {
   DecodeMissing(images, [](int i) { return std::string(ImageEntries[i].Name) + ".bmp"; });
   DecodeMissing(stars, StarFile);
+  for (std::size_t i = 0; i < waves.Items.size() && i < std::size(SoundNames); ++i) {
+    TDXWaveList::Item& item = waves.Items[i];
+    // A sound already played keeps its (empty) samples: the sound thread may be reading them.
+    if (item.Sound.Samples.empty() && item.Copies.empty()) {
+      const std::string file = std::string(SoundNames[i]) + ".wav";
+      item.Sound = ReadWaveFile(EmbeddedFileBytes(file), file);
+    }
+  }
 }
 
 Picture LoadIcon() { return LoadPicture("icon.bmp"); }

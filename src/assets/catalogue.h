@@ -27,20 +27,21 @@ constexpr int ImageCount = 15;
 constexpr int StarFrameCount = 19;
 constexpr int SoundCount = 8;
 
-// Which pictures LoadCatalogue decodes: all of them, or only those drawn
-// before the first frame, so that the window shows sooner.
+// What LoadCatalogue decodes: everything, or only the pictures drawn before
+// the first frame (no sound plays before it), so that the window shows sooner.
 enum class CatalogueLoad { Everything, FirstScreen };
 
 // Fills the lists from the embedded files. Every file is checked, and every
 // picture gets its size, depth and colour table; with FirstScreen the other
-// pictures are left without pixels until CompleteCatalogue. Raises
+// pictures are left without pixels, and the sounds without samples, until
+// CompleteCatalogue. Raises
 // std::runtime_error with a clear message when an embedded file is missing
 // or malformed.
 void LoadCatalogue(TDXImageList& images, TDXImageList& stars, TDXWaveList& waves,
                    CatalogueLoad load = CatalogueLoad::Everything);
-// Decodes the pictures that LoadCatalogue left without pixels; it cannot fail,
-// and does nothing once they all are.
-void CompleteCatalogue(TDXImageList& images, TDXImageList& stars);
+// Decodes what LoadCatalogue left out; it cannot fail, and does nothing once
+// everything is decoded. Call it before any sound plays.
+void CompleteCatalogue(TDXImageList& images, TDXImageList& stars, TDXWaveList& waves);
 // The 32x32 window icon.
 Picture LoadIcon();
 

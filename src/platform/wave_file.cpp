@@ -6,9 +6,7 @@ namespace {
 
 constexpr std::uint32_t MaxRate = 384000;
 
-}  // namespace
-
-Wave ReadWaveFile(std::span<const std::uint8_t> bytes, const std::string& what) {
+Wave Read(std::span<const std::uint8_t> bytes, const std::string& what, bool withSamples) {
   ByteReader in(bytes, what);
   if (!in.Tag("RIFF", "RIFF header")) in.Fail("not a RIFF file");
   const std::uint32_t riffSize = in.U32("RIFF header");
@@ -42,8 +40,17 @@ Wave ReadWaveFile(std::span<const std::uint8_t> bytes, const std::string& what) 
 
   Wave wave;
   wave.SampleRate = int(rate);
+  if (!withSamples) return wave;
   wave.Samples.resize(dataSize / 2);
   for (std::size_t i = 0; i < wave.Samples.size(); ++i)
     wave.Samples[i] = std::int16_t(std::uint16_t(data[2 * i] | (data[2 * i + 1] << 8)));
   return wave;
+}
+
+}  // namespace
+
+Wave ReadWaveFile(std::span<const std::uint8_t> bytes, const std::string& what) { return Read(bytes, what, true); }
+
+Wave ReadWaveHeader(std::span<const std::uint8_t> bytes, const std::string& what) {
+  return Read(bytes, what, false);
 }

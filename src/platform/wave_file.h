@@ -10,3 +10,6 @@
 #include "platform/wave.h"
 
 Wave ReadWaveFile(std::span<const std::uint8_t> bytes, const std::string& what = "sound");
+// The same checks, and the same sound without its samples (Samples empty): a
+// file that passes can be decoded later by ReadWaveFile without fault.
+Wave ReadWaveHeader(std::span<const std::uint8_t> bytes, const std::string& what = "sound");

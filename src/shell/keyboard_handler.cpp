@@ -24,6 +24,7 @@ void EditName(std::string& name, std::uint16_t key, bool shift) {
 }  // namespace
 
 void TMainForm::FormKeyDown(std::uint16_t& Key, bool Shift) {
+  CompleteCatalogue();  // a key may come before the first frame, and play a sound
   if (Game.EnteringName) {
     EditName(Game.EnteredName, Key, Shift);
     return;

@@ -111,7 +111,7 @@ void TMainForm::FormCreate() {
 
 void TMainForm::CompleteCatalogue() {
   if (CatalogueComplete_) return;
-  ::CompleteCatalogue(ImageList, DXStars);
+  ::CompleteCatalogue(ImageList, DXStars, DXWaveList);
   CatalogueComplete_ = true;
 }
 

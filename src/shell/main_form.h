@@ -84,8 +84,8 @@ class TMainForm {
   void StartMatch();
   void EndMatch();
 
-  // Decodes the pictures that Create left for after the first frame; a match
-  // needs them. Cheap once done.
+  // Decodes the pictures and sounds that Create left for after the first
+  // frame; a match and every sound need them. Cheap once done.
   void CompleteCatalogue();
 
   // Draws image "BG1" over the whole paint canvas: the clean floor.
