@@ -2,8 +2,8 @@
 # The game beside the floor program (bench/floor.cpp), in one Xvfb run, one
 # program at a time, alternating, so that both meet the same machine:
 #   first frame  exec to the first frame on screen, seen by bench's probe
-#                polling a pixel of the X screen (10 runs each; medians)
-#   idle menu    CPU (utime + stime from /proc) of the game idle on the menu
+#                polling a pixel of the X screen (20 runs each; medians)
+#   idle menu    CPU (the scheduler's count in /proc) of the game idle on the menu
 #                beside the floor sending 10 rows a tick
 #   4P match     CPU of a four-player match, all four driving, beside the
 #                floor sending as many rows a tick as the game sent
@@ -23,26 +23,32 @@ source "$here/../tests/e2e/playthrough_lib.sh"
 floor="$build/bench/smudgeclash_floor"
 probe="$build/bench/first_frame_probe"
 [[ -x "$floor" && -x "$probe" ]] || fail "build with -DSMUDGECLASH_BENCH=ON first ($floor, $probe)"
+# Scratch files in memory where there is room: the tick log costs less there.
+[[ -d /dev/shm && -w /dev/shm ]] && export TMPDIR=/dev/shm
 art=$(mktemp -d)
 e2e_start "$build/smudgeclash" "$art"
 trap 'e2e_cleanup; rm -rf "$art"' EXIT
 use_scratch_copy
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
-hz=$(getconf CLK_TCK)
 
 # Both windows are centred on the 800x600 screen: (400, 300) is the frame's
 # (320, 240), the menu's stone floor on the game and the floor's own colour.
 PROBE_X=400 PROBE_Y=300 GAME_COLOUR=D8D8D8 FLOOR_COLOUR=2878C8
 
+# cpu_ns PID: the CPU time of all the process's threads so far, in ns, from
+# the scheduler's own account (exact, where utime and stime count whole
+# clock ticks of 10 ms: too coarse for a program that uses 1 % of a core).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f", s}'; }
+
 # cpu_percent PID SECONDS: the process's CPU over the next SECONDS, as % of one core.
 cpu_percent() {
   local a b t0 t1
-  a=$(awk '{print $14 + $15}' "/proc/$1/stat")
+  a=$(cpu_ns "$1")
   t0=$(now_ms)
   sleep "$2"
-  b=$(awk '{print $14 + $15}' "/proc/$1/stat")
+  b=$(cpu_ns "$1")
   t1=$(now_ms)
-  awk -v c="$((b - a))" -v hz="$hz" -v ms="$((t1 - t0))" 'BEGIN {printf "%.2f", 100 * c / hz / (ms / 1000)}'
+  awk -v c="$((b - a))" -v ms="$((t1 - t0))" 'BEGIN {printf "%.2f", 100 * c / 1e6 / ms}'
 }
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
@@ -62,7 +68,7 @@ first_frame() {
 # pointer: over the centre, each new window gets it as on a desktop.
 xdotool mousemove "$PROBE_X" "$PROBE_Y"
 game_ff=() floor_ff=()
-for i in $(seq 10); do
+for i in $(seq 20); do
   floor_ff+=("$(first_frame "$FLOOR_COLOUR" "$floor")")
   sleep 0.3
   game_ff+=("$(first_frame "$GAME_COLOUR" env SDL_AUDIODRIVER=dummy "$BIN")")
@@ -73,8 +79,10 @@ echo "first frame, game (ms):  ${game_ff[*]}"
 floor_first=$(printf '%s\n' "${floor_ff[@]}" | median)
 game_first=$(printf '%s\n' "${game_ff[@]}" | median)
 
-# --- the game idle on the menu, then the floor at 10 rows.
-open_game SMUDGECLASH_FRAME_STATS=1
+# --- the game idle on the menu, as a player starts it (no tick log: nothing
+# here waits for ticks), then the floor at 10 rows.
+start_game SDL_AUDIODRIVER=dummy
+wait_focused_window
 sleep 6  # past the sound device's sleep after silence
 game_idle=$(cpu_percent "$GAME_PID" "$secs")
 quit_with_escape
@@ -85,6 +93,8 @@ floor_10=$(cpu_percent "$fpid" "$secs")
 kill "$fpid"; wait "$fpid" 2>/dev/null
 
 # --- a four-player match, all four driving; rows sent per tick from the game's own count.
+# (The game writes its tick log for the key presses here, one small write a
+# tick, to a folder in memory where there is one.)
 open_game SMUDGECLASH_FRAME_STATS=1
 shot menu
 press Down 3 menu_4p
