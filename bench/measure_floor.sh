@@ -137,7 +137,9 @@ if [[ "$peers" == peers ]]; then
     ppid=$(head -n1 "$E2E_TMP/probe.pid")
     sleep 3
     cpu=$(cpu_percent "$ppid" "$secs")
-    kill "$ppid"; wait "$ppid" 2>/dev/null
+    kill "$ppid" 2>/dev/null
+    sleep 1
+    kill -9 "$ppid" 2>/dev/null  # blobby ignores SIGTERM; left running, it would load every later run
     echo "$(basename "$peer"): CPU $cpu % of one core; first change on screen after $first ms"
   done
 fi

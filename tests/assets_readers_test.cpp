@@ -187,6 +187,8 @@ TEST(DibReader, RejectsTruncatedAndCorruptFiles) {
   for (const auto& c : cases) {
     const std::string error = ErrorOf([&] { ReadDib(c.Data, "BG2.bmp"); });
     EXPECT_NE(error.find(c.Message), std::string::npos) << c.Case << ": " << error;
+    // The start reads only headers: it must refuse every file the decoder would.
+    EXPECT_EQ(ErrorOf([&] { ReadDibHeader(c.Data, "BG2.bmp"); }), error) << c.Case;
     EXPECT_EQ(error.rfind("BG2.bmp: ", 0), 0u) << c.Case << ": " << error;
   }
 }
@@ -243,6 +245,7 @@ TEST(WaveReader, RejectsTruncatedAndCorruptFiles) {
   for (const auto& c : cases) {
     const std::string error = ErrorOf([&] { ReadWaveFile(c.Data, "bounce.wav"); });
     EXPECT_NE(error.find(c.Message), std::string::npos) << c.Case << ": " << error;
+    EXPECT_EQ(ErrorOf([&] { ReadWaveHeader(c.Data, "bounce.wav"); }), error) << c.Case;
     EXPECT_EQ(error.rfind("bounce.wav: ", 0), 0u) << c.Case << ": " << error;
   }
 }
