@@ -113,6 +113,17 @@ fpid=$!
 sleep 2
 floor_match=$(cpu_percent "$fpid" "$secs")
 kill "$fpid"; wait "$fpid" 2>/dev/null
+# For comparison only: the same floor while the same keys are held over its
+# window (the focus follows the pointer), so that it handles the X events a
+# match's held keys bring (the repeats, and SDL's answer to each).
+"$floor" --rows "$rows_per_tick" &
+fpid=$!
+sleep 2
+for k in "${keys[@]}"; do xdotool keydown "$k"; done
+sleep 1
+floor_keys=$(cpu_percent "$fpid" "$secs")
+for k in "${keys[@]}"; do xdotool keyup "$k"; done
+kill "$fpid"; wait "$fpid" 2>/dev/null
 "$floor" --rows 480 &
 fpid=$!
 sleep 2
@@ -126,6 +137,8 @@ printf '%-40s %10s %10s %8s   %s\n' "CPU %, idle menu vs 10-row floor" "$game_id
   "$(ratio "$game_idle" "$floor_10")" "<= 1.0"
 printf '%-40s %10s %10s %8s   %s\n' "CPU %, 4P match vs $rows_per_tick-row floor" "$game_match" "$floor_match" \
   "$(ratio "$game_match" "$floor_match")" "<= 1.5"
+printf '%-40s %10s %10s %8s\n' "CPU %, the same, keys held on both" "$game_match" "$floor_keys" \
+  "$(ratio "$game_match" "$floor_keys")"
 printf '%-40s %10s %10s\n' "CPU %, floor sending every row" "" "$floor_full"
 echo "game: $ticks ticks, $rows rows sent over the match run"
 
