@@ -275,7 +275,7 @@ TEST(AssetCatalogue, FirstScreenLoadCompletesToTheFullLoad) {
     SCOPED_TRACE(images.Items[std::size_t(i)].Name);
     EXPECT_EQ(images.Width(i), full.Images.Width(i));
     EXPECT_EQ(images.Height(i), full.Images.Height(i));
-    EXPECT_EQ(images.Items[std::size_t(i)].Picture_.Pixels.empty(), i != imgBG1 && i != imgBG4);
+    EXPECT_EQ(images.Items[std::size_t(i)].Picture_.Pixels.empty(), i != imgBG4);
   }
   for (const auto& star : stars.Items) EXPECT_TRUE(star.Picture_.Pixels.empty());
   ASSERT_EQ(waves.Items.size(), full.Waves.Items.size());

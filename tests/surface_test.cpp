@@ -121,6 +121,13 @@ TEST(Surface, OpaqueDrawAndWholeCopyReplaceEveryPixel) {
   t.CopyFrom(s);
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 20; ++x) ASSERT_EQ(t.Pixel(x, y), s.Pixel(x, y));
+  // An adopted picture is the surface: its size and every pixel.
+  Surface u(20, 10);
+  u.Adopt(Picture(pic));
+  ASSERT_EQ(u.Width(), pic.Width);
+  ASSERT_EQ(u.Height(), pic.Height);
+  for (int y = 0; y < pic.Height; ++y)
+    for (int x = 0; x < pic.Width; ++x) ASSERT_EQ(u.Pixel(x, y), pic.At(x, y));
 }
 
 TEST(Surface, RecordsOnlyRowsWhosePixelsChanged) {
@@ -146,6 +153,7 @@ TEST(Surface, RecordsOnlyRowsWhosePixelsChanged) {
       {"a pixel set to its value", [](Surface& s, const Picture&) { s.SetPixel(5, 70, 0); }, 0, 0},
       {"a pixel set", [](Surface& s, const Picture&) { s.SetPixel(5, 70, 1); }, 70, 71},
       {"a fill", [](Surface& s, const Picture&) { s.Fill(0); }, 0, 80},
+      {"a picture adopted", [](Surface& s, const Picture&) { s.Adopt(Checker(64, 80, 1, 2)); }, 0, 80},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

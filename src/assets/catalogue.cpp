@@ -36,11 +36,9 @@ constexpr ImageEntry ImageEntries[ImageCount]{
 constexpr const char* SoundNames[SoundCount]{"bounce", "nopaint", "paint", "scream",
                                              "speed",  "thud",    "click", "tada"};
 
+std::string ImageFile(int i) { return std::string(ImageEntries[i].Name) + ".bmp"; }
 std::string StarFile(int i) { return (i < 10 ? "star0" : "star") + std::to_string(i) + ".bmp"; }
-
-// Whether a picture is drawn before the first frame: the menu's picture, and
-// the floor painted onto the canvas while the form is created.
-bool OnFirstScreen(int index) { return index == imgBG4 || index == imgBG1; }
+std::string SoundFile(int i) { return std::string(SoundNames[i]) + ".wav"; }
 
 // Decodes every picture of the list that is still a header only.
 void DecodeMissing(TDXImageList& list, const auto& fileOf) {
@@ -59,8 +57,8 @@ void LoadCatalogue(TDXImageList& images, TDXImageList& stars, TDXWaveList& waves
     const ImageEntry& e = ImageEntries[i];
     TPictureCollectionItem item;
     item.Name = e.Name;
-    const std::string file = std::string(e.Name) + ".bmp";
-    item.Picture_ = everything || OnFirstScreen(i) ? LoadPicture(file) : ReadDibHeader(EmbeddedFileBytes(file), file);
+    const std::string file = ImageFile(i);
+    item.Picture_ = everything || i == imgBG4 ? LoadPicture(file) : ReadDibHeader(EmbeddedFileBytes(file), file);
     item.Transparent = e.Transparent;
     item.TransparentColor = e.TransparentColor;
     images.Items.push_back(std::move(item));
@@ -79,27 +77,29 @@ void LoadCatalogue(TDXImageList& images, TDXImageList& stars, TDXWaveList& waves
   stars.ColorTable.fill(0);
 
   waves.Items.clear();
-  for (const char* name : SoundNames) {
+  for (int i = 0; i < SoundCount; ++i) {
     TDXWaveList::Item item;
-    item.Name = name;
-    const std::string file = std::string(name) + ".wav";
+    item.Name = SoundNames[i];
+    const std::string file = SoundFile(i);
     item.Sound = everything ? ReadWaveFile(EmbeddedFileBytes(file), file) : ReadWaveHeader(EmbeddedFileBytes(file), file);
     waves.Items.push_back(std::move(item));
   }
 }
 
 void CompleteCatalogue(TDXImageList& images, TDXImageList& stars, TDXWaveList& waves) {
-  DecodeMissing(images, [](int i) { return std::string(ImageEntries[i].Name) + ".bmp"; });
+  DecodeMissing(images, ImageFile);
   DecodeMissing(stars, StarFile);
   for (std::size_t i = 0; i < waves.Items.size() && i < std::size(SoundNames); ++i) {
     TDXWaveList::Item& item = waves.Items[i];
     // A sound already played keeps its (empty) samples: the sound thread may be reading them.
     if (item.Sound.Samples.empty() && item.Copies.empty()) {
-      const std::string file = std::string(SoundNames[i]) + ".wav";
+      const std::string file = SoundFile(int(i));
       item.Sound = ReadWaveFile(EmbeddedFileBytes(file), file);
     }
   }
 }
+
+Picture DecodeImage(int index) { return LoadPicture(ImageFile(index)); }
 
 Picture LoadIcon() { return LoadPicture("icon.bmp"); }
 

@@ -27,8 +27,9 @@ constexpr int ImageCount = 15;
 constexpr int StarFrameCount = 19;
 constexpr int SoundCount = 8;
 
-// What LoadCatalogue decodes: everything, or only the pictures drawn before
-// the first frame (no sound plays before it), so that the window shows sooner.
+// What LoadCatalogue decodes: everything, or only the menu's picture, drawn
+// in the first frame (no sound plays before it, and the floor is decoded
+// straight into the paint canvas), so that the window shows sooner.
 enum class CatalogueLoad { Everything, FirstScreen };
 
 // Fills the lists from the embedded files. Every file is checked, and every
@@ -42,6 +43,9 @@ void LoadCatalogue(TDXImageList& images, TDXImageList& stars, TDXWaveList& waves
 // Decodes what LoadCatalogue left out; it cannot fail, and does nothing once
 // everything is decoded. Call it before any sound plays.
 void CompleteCatalogue(TDXImageList& images, TDXImageList& stars, TDXWaveList& waves);
+// The picture at `index` of the image list, decoded from its embedded file
+// whether or not the list holds its pixels yet.
+Picture DecodeImage(int index);
 // The 32x32 window icon.
 Picture LoadIcon();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 Surface::Surface(int width, int height)
     : Width_(width), Height_(height), Pixels_(std::size_t(width) * height, 0), Changed_(std::size_t(height), true) {}
@@ -11,6 +12,14 @@ void Surface::SetSize(int width, int height) {
   Width_ = width < 0 ? 0 : width;
   Height_ = height < 0 ? 0 : height;
   Pixels_.assign(std::size_t(Width_) * Height_, 0);
+  Changed_.assign(std::size_t(Height_), true);
+}
+
+void Surface::Adopt(Picture&& picture) {
+  Width_ = picture.Width;
+  Height_ = picture.Height;
+  Pixels_ = std::move(picture.Pixels);
+  Pixels_.resize(std::size_t(Width_) * Height_, 0);  // a picture without its pixels reads 0
   Changed_.assign(std::size_t(Height_), true);
 }
 

@@ -13,6 +13,10 @@ class Surface {
 
   // Reallocates to width x height, all pixels 0.
   void SetSize(int width, int height);
+  // Takes the picture's pixels as its own: the surface becomes the picture,
+  // every row counted as changed. Cheaper than SetSize and Draw, which touch
+  // a second buffer of the same size.
+  void Adopt(Picture&& picture);
 
   int Width() const { return Width_; }
   int Height() const { return Height_; }
@@ -51,7 +55,7 @@ class Surface {
 
   // Whether a call changed a pixel of row y since ForgetChanges. Drawing a
   // pixel over its own value changes nothing, so a brush standing still
-  // changes no row. SetSize, Fill and CopyFrom count every row they write.
+  // changes no row. SetSize, Adopt, Fill and CopyFrom count every row they write.
   bool RowChanged(int y) const { return Changed_[std::size_t(y)]; }
   void ForgetChanges() { Changed_.assign(Changed_.size(), false); }
 

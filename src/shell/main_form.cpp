@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include "assets/catalogue.h"
 #include "persistence/file_writing.h"
@@ -103,9 +104,16 @@ void TMainForm::FormCreate() {
     std::fprintf(stderr, "smudgeclash: no sound: %s\n", e.what());
   }
 
-  // 11-13. The paint canvas with the clean floor, pen clear.
-  DXPaintBox.SetSize(640, 480);
-  PaintFloor();
+  // 11-13. The paint canvas with the clean floor, pen clear. The floor is
+  // decoded straight into the canvas: one picture fewer to fill before the
+  // first frame (the image list decodes its own copy after it).
+  Picture floor = DecodeImage(imgBG1);
+  if (floor.Width == 640 && floor.Height == 480) {
+    DXPaintBox.Adopt(std::move(floor));
+  } else {
+    DXPaintBox.SetSize(640, 480);
+    DXPaintBox.Draw(floor, 0, 0);
+  }
   DXPaintBox.PenClear = true;
 }
 
