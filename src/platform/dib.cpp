@@ -1,6 +1,7 @@
 #include "platform/dib.h"
 
 #include "platform/byte_reader.h"
+#include "platform/pixel_buffer.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ Picture Read(std::span<const std::uint8_t> bytes, const std::string& what, bool 
     head.Fail(head.Remaining() < pixelBytes ? "truncated pixel data" : "trailing bytes after the pixel data");
   if (!withPixels) return pic;
 
-  pic.Pixels.resize(std::size_t(width) * std::size_t(height));
+  pic.Pixels = ZeroedPixels(std::size_t(width) * std::size_t(height));
   for (std::int32_t row = 0; row < height; ++row) {
     const auto line = head.Take(std::size_t(stride), "pixel data");
     TColor* out = &pic.Pixels[std::size_t(height - 1 - row) * std::size_t(width)];

@@ -5,13 +5,15 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/pixel_buffer.h"
+
 Surface::Surface(int width, int height)
-    : Width_(width), Height_(height), Pixels_(std::size_t(width) * height, 0), Changed_(std::size_t(height), true) {}
+    : Width_(width), Height_(height), Pixels_(ZeroedPixels(std::size_t(width) * height)), Changed_(std::size_t(height), true) {}
 
 void Surface::SetSize(int width, int height) {
   Width_ = width < 0 ? 0 : width;
   Height_ = height < 0 ? 0 : height;
-  Pixels_.assign(std::size_t(Width_) * Height_, 0);
+  Pixels_ = ZeroedPixels(std::size_t(Width_) * Height_);
   Changed_.assign(std::size_t(Height_), true);
 }
 
