@@ -11,16 +11,15 @@ constexpr std::size_t kMasksPerGeneration = 512;
 }  // namespace
 
 std::shared_ptr<const TextMask> FontCache::Mask(const std::string& face, int points, std::string_view text) {
-  MaskKey key{face, points, std::string(text)};
-  if (auto it = Current_.find(key); it != Current_.end()) return it->second;
-  if (auto it = Previous_.find(key); it != Previous_.end()) {
-    MaskPtr mask = std::move(it->second);
-    Previous_.erase(it);
-    return Current_.emplace(std::move(key), std::move(mask)).first->second;
+  const std::tuple<std::string_view, int, std::string_view> wanted{face, points, text};
+  if (auto it = Current_.find(wanted); it != Current_.end()) return it->second;
+  if (auto it = Previous_.find(wanted); it != Previous_.end()) {
+    auto node = Previous_.extract(it);
+    return Current_.insert(std::move(node)).position->second;
   }
   if (Current_.size() >= kMasksPerGeneration) Previous_ = std::exchange(Current_, {});
   auto mask = std::make_shared<const TextMask>(Rasterizer_.Rasterize(face, points, text));
-  return Current_.emplace(std::move(key), std::move(mask)).first->second;
+  return Current_.emplace(MaskKey{face, points, std::string(text)}, std::move(mask)).first->second;
 }
 
 int FontCache::Width(const std::string& face, int points, std::string_view text) {

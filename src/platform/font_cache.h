@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <functional>
 #include <tuple>
 
 #include "platform/text_rasterizer.h"
@@ -27,8 +28,10 @@ class FontCache {
  private:
   using MaskKey = std::tuple<std::string, int, std::string>;
   using MaskPtr = std::shared_ptr<const TextMask>;
+  // Found without copying the strings: the game looks up dozens of texts a tick.
+  using Masks = std::map<MaskKey, MaskPtr, std::less<>>;
 
   TextRasterizer& Rasterizer_;
-  std::map<MaskKey, MaskPtr> Current_;   // recently drawn texts
-  std::map<MaskKey, MaskPtr> Previous_;  // the generation before; dropped when Current_ fills
+  Masks Current_;   // recently drawn texts
+  Masks Previous_;  // the generation before; dropped when Current_ fills
 };
