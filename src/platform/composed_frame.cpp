@@ -95,10 +95,23 @@ void ComposedFrame::ComposeRows(RowSpan rows) {
 void ComposedFrame::Compose() {
   const bool all = Everything_ || ComposeEverything;
   if (!Pending_ && !all) return;
-  const bool sameCalls = !all && Ops_ == Held_;
   std::vector<bool> redo(std::size_t(Height()), false);
-  for (int y = 0; y < Height(); ++y)
-    redo[std::size_t(y)] = all || GroundChanged_[std::size_t(y)] || (!sameCalls && !SameCallsOnRow(Ops_, Held_, y));
+  for (int y = 0; y < Height(); ++y) redo[std::size_t(y)] = all || GroundChanged_[std::size_t(y)];
+  if (!all && Ops_ != Held_) {
+    // The calls that touch a row change only at some call's top or bottom:
+    // between two such cuts every row is touched by the same calls.
+    std::vector<int> cuts{0, Height()};
+    for (const std::vector<Op>* list : {&Ops_, &Held_})
+      for (const Op& op : *list) {
+        cuts.push_back(op.Rows.Top);
+        cuts.push_back(op.Rows.Bottom);
+      }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
+      if (!SameCallsOnRow(Ops_, Held_, cuts[i]))
+        for (int y = cuts[i]; y < cuts[i + 1]; ++y) redo[std::size_t(y)] = true;
+  }
   for (const RowSpan& rows : RunsOf(redo)) {
     ComposeRows(rows);
     for (int y = rows.Top; y < rows.Bottom; ++y) Changed_[std::size_t(y)] = true;
