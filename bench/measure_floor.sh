@@ -92,13 +92,24 @@ sleep 2
 floor_10=$(cpu_percent "$fpid" "$secs")
 kill "$fpid"; wait "$fpid" 2>/dev/null
 
-# --- a four-player match, all four driving; rows sent per tick from the game's own count.
-# (The game writes its tick log for the key presses here, one small write a
-# tick, to a folder in memory where there is one.)
-open_game SMUDGECLASH_FRAME_STATS=1
-shot menu
-press Down 3 menu_4p
-press space none match_4p
+# --- a four-player match, all four driving; rows sent per tick from the game's
+# own count, printed once at the end. No tick log either: the menu is walked
+# by reading the screen after each tap, so the figure is the game's alone.
+# untimed_press KEY WANT NAME: taps KEY until the cursor mark stands at WANT.
+untimed_press() {
+  local key=$1 want=$2 name=$3 presses=0
+  grab "$name"
+  while [[ "$(mark "$name")" != "$want" ]]; do
+    ((++presses <= 40)) || fail "$key: the mark stands at $(mark "$name") after 40 presses, not at $want"
+    xdotool keydown "$key"; sleep 0.1; xdotool keyup "$key"
+    sleep 0.4
+    grab "$name"
+  done
+}
+start_game SDL_AUDIODRIVER=dummy SMUDGECLASH_FRAME_STATS=1
+wait_focused_window
+untimed_press Down 3 menu_4p
+untimed_press space none match_4p
 keys=(Up Left a s KP_Add KP_4 u h)
 for k in "${keys[@]}"; do xdotool keydown "$k"; done
 sleep 2
