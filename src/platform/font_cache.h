@@ -1,11 +1,11 @@
 #pragma once
 // Rendered texts kept as coverage masks: the game draws the same texts every
 // tick, and asks for their widths as often.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <functional>
 #include <tuple>
 
 #include "platform/text_rasterizer.h"
