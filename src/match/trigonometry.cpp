@@ -12,31 +12,31 @@ struct DD {
   double Hi = 0, Lo = 0;
 };
 
-DD QuickTwoSum(double a, double b) {  // |a| >= |b|
+constexpr DD QuickTwoSum(double a, double b) {  // |a| >= |b|
   const double s = a + b;
   return {s, b - (s - a)};
 }
 
-DD TwoSum(double a, double b) {
+constexpr DD TwoSum(double a, double b) {
   const double s = a + b;
   const double bb = s - a;
   return {s, (a - (s - bb)) + (b - bb)};
 }
 
 // Veltkamp's split: a == hi + lo, each with at most 26 significant bits.
-DD Split(double a) {
+constexpr DD Split(double a) {
   const double t = 134217729.0 * a;  // 2^27 + 1
   const double hi = t - (t - a);
   return {hi, a - hi};
 }
 
-DD TwoProduct(double a, double b) {
+constexpr DD TwoProduct(double a, double b) {
   const double p = a * b;
   const DD x = Split(a), y = Split(b);
   return {p, ((x.Hi * y.Hi - p) + x.Hi * y.Lo + x.Lo * y.Hi) + x.Lo * y.Lo};
 }
 
-DD Add(DD a, DD b) {
+constexpr DD Add(DD a, DD b) {
   DD s = TwoSum(a.Hi, b.Hi);
   const DD t = TwoSum(a.Lo, b.Lo);
   s.Lo += t.Hi;
@@ -45,21 +45,21 @@ DD Add(DD a, DD b) {
   return QuickTwoSum(s.Hi, s.Lo);
 }
 
-DD Negate(DD a) { return {-a.Hi, -a.Lo}; }
+constexpr DD Negate(DD a) { return {-a.Hi, -a.Lo}; }
 
-DD Multiply(DD a, DD b) {
+constexpr DD Multiply(DD a, DD b) {
   DD p = TwoProduct(a.Hi, b.Hi);
   p.Lo += a.Hi * b.Lo + a.Lo * b.Hi;
   return QuickTwoSum(p.Hi, p.Lo);
 }
 
-DD Multiply(DD a, double b) {
+constexpr DD Multiply(DD a, double b) {
   DD p = TwoProduct(a.Hi, b);
   p.Lo += a.Lo * b;
   return QuickTwoSum(p.Hi, p.Lo);
 }
 
-DD Divide(DD a, DD b) {
+constexpr DD Divide(DD a, DD b) {
   const double q1 = a.Hi / b.Hi;
   DD r = Add(a, Negate(Multiply(b, q1)));
   const double q2 = r.Hi / b.Hi;
@@ -84,27 +84,37 @@ DD Reduce(double x, long long& k) {
   return Add(r, Negate(TwoProduct(q, kPiOver2[3])));
 }
 
-// Taylor series for |r| <= pi/4 (a little more after rounding k): the terms
-// fall below 2^-110 of the sum well before the last.
+// The Taylor coefficients (-1)^k / n! for n = 0 .. 31, computed once by the
+// compiler in double-double, so that the series below multiplies and adds
+// where it would otherwise divide for every term.
+struct Coefficients {
+  DD Of[32];
+};
+constexpr Coefficients TaylorCoefficients() {
+  Coefficients c{};
+  c.Of[0] = DD{1, 0};
+  for (int n = 1; n < 32; ++n) c.Of[n] = Divide(c.Of[n - 1], DD{double(n), 0});
+  for (int n = 2; n < 32; n += 4) {
+    c.Of[n] = Negate(c.Of[n]);
+    if (n + 1 < 32) c.Of[n + 1] = Negate(c.Of[n + 1]);
+  }
+  return c;
+}
+constexpr Coefficients kTaylor = TaylorCoefficients();
+
+// Taylor series for |r| <= pi/4 (a little more after rounding k), by Horner's
+// rule in r^2: the terms fall below 2^-110 of the sum well before the last.
 DD SineOfReduced(DD r) {
   const DD r2 = Multiply(r, r);
-  DD term = r, sum = r;
-  for (int n = 3; n <= 31; n += 2) {
-    term = Multiply(Negate(term), r2);
-    term = Divide(term, DD{double(n) * double(n - 1), 0});
-    sum = Add(sum, term);
-  }
-  return sum;
+  DD sum = kTaylor.Of[31];
+  for (int n = 29; n >= 1; n -= 2) sum = Add(Multiply(sum, r2), kTaylor.Of[n]);
+  return Multiply(sum, r);
 }
 
 DD CosineOfReduced(DD r) {
   const DD r2 = Multiply(r, r);
-  DD term{1, 0}, sum{1, 0};
-  for (int n = 2; n <= 30; n += 2) {
-    term = Multiply(Negate(term), r2);
-    term = Divide(term, DD{double(n) * double(n - 1), 0});
-    sum = Add(sum, term);
-  }
+  DD sum = kTaylor.Of[30];
+  for (int n = 28; n >= 0; n -= 2) sum = Add(Multiply(sum, r2), kTaylor.Of[n]);
   return sum;
 }
 
