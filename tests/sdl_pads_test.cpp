@@ -84,6 +84,7 @@ class SdlPadsTest : public ::testing::Test {
 
   // What the run loop does with events between two ticks.
   void Pump() {
+    Pads.Update(NowMs_ += 33);
     SDL_Event event;
     while (SDL_PollEvent(&event)) Pads.HandleEvent(event);
   }
@@ -98,6 +99,7 @@ class SdlPadsTest : public ::testing::Test {
   SdlSession Session_;  // declared first: SDL ends after the rest
   std::string OldDriver_;
   bool HadDriver_ = false;
+  std::uint32_t NowMs_ = 0;
 
  protected:
   SdlVideo Video{"Smudgeclash"};

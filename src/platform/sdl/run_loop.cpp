@@ -137,6 +137,7 @@ void RunMessageLoop(TApplication& application, TDXTimer& timer, SdlVideo& video,
   };
 
   while (!application.Terminated()) {
+    pads.Update(clock.Now());
     SDL_Event event;
     while (!application.Terminated() && SDL_PollEvent(&event)) handle(event);
     if (application.Terminated()) break;

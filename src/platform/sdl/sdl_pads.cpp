@@ -22,8 +22,19 @@ SdlPads::~SdlPads() {
 void SdlPads::Start() {
   if (Tried_) return;
   Tried_ = true;
+  // SDL would read the controllers on every event pump; Update paces it.
+  SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
   Started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!Started_) std::fprintf(stderr, "smudgeclash: no game controllers: %s\n", SDL_GetError());
+}
+
+void SdlPads::Update(std::uint32_t nowMs) {
+  constexpr std::uint32_t kLookEveryMs = 500;
+  if (!Started_) return;
+  if (Pads_.empty() && Looked_ && nowMs - LookedAt_ < kLookEveryMs) return;
+  Looked_ = true;
+  LookedAt_ = nowMs;
+  SDL_GameControllerUpdate();  // the joysticks under the controllers, and new devices
 }
 
 void SdlPads::HandleEvent(const SDL_Event& event) {

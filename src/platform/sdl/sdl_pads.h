@@ -24,11 +24,17 @@ class SdlPads : public PadSource {
   // loop starts it after the first frame. Without it the keyboard plays on.
   void Start();
 
+  // Lets SDL read the controllers and look for new ones; the run loop calls
+  // it before it takes the events of a tick. With a controller open SDL reads
+  // them every time; with none it only looks for one plugged in, twice a
+  // second: on every tick that would cost two system calls for nothing.
+  void Update(std::uint32_t nowMs);
+
   // The run loop hands over every event: controllers added and removed, and
   // button presses, so that a press shorter than a tick is still seen.
   void HandleEvent(const SDL_Event& event);
   // The open controllers in the order they were opened, as SDL last updated
-  // them (SDL_PollEvent does).
+  // them (Update does).
   void ReadPads(std::vector<PadState>& pads) override;
 
  private:
@@ -42,4 +48,6 @@ class SdlPads : public PadSource {
   std::vector<Pad> Pads_;
   bool Tried_ = false;
   bool Started_ = false;
+  bool Looked_ = false;
+  std::uint32_t LookedAt_ = 0;
 };
