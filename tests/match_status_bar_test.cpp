@@ -38,6 +38,8 @@ TEST(StatusBar, Clocks) {
   seven.MatchSeconds = 7;
   seven.PowerUpSeconds = 7;
   EXPECT_EQ(StatusClocks(seven).Match, "0:07");
+  seven.MatchSeconds = 754;  // minutes of more than one digit
+  EXPECT_EQ(StatusClocks(seven).Match, "12:34");
 }
 
 TEST(StatusBar, FunnyModeFlashesOnEvenTicksAndScreamsOnce) {

@@ -7,10 +7,18 @@
 
 namespace {
 
-// Minutes and seconds as "%d:%.2u": 5:00, 0:07.
+// Minutes and seconds as "%d:%.2u": 5:00, 0:07. Put together by hand for
+// the clocks that run, since both are formatted every tick.
 std::string FormatClock(int seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%d:%.2u", seconds / 60, unsigned(seconds % 60));
+  if (seconds < 0) {  // never on screen; kept to the format's letter
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%.2u", seconds / 60, unsigned(seconds % 60));
+    return text;
+  }
+  std::string text = std::to_string(seconds / 60);
+  text += ':';
+  text += char('0' + seconds % 60 / 10);
+  text += char('0' + seconds % 10);
   return text;
 }
 
