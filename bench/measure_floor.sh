@@ -7,6 +7,8 @@
 #                beside the floor sending 10 rows a tick
 #   4P match     CPU of a four-player match, all four driving, beside the
 #                floor sending as many rows a tick as the game sent
+# The CPU figures alternate game and floor in ROUNDS rounds (default 4), the
+# seconds per figure split between them.
 # With "peers", Debian's jumpnbump and blobby are measured the same way
 # (CPU on their title screens, first frame as the first change of the
 # screen's centre pixel); they must be installed by hand.
@@ -18,6 +20,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(realpath "${1:-$here/../build}")
 secs=${2:-30}
 peers=${3:-}
+rounds=${ROUNDS:-4}
 source "$here/../tests/e2e/e2e_lib.sh"
 source "$here/../tests/e2e/playthrough_lib.sh"
 floor="$build/bench/smudgeclash_floor"
@@ -79,22 +82,52 @@ echo "first frame, game (ms):  ${game_ff[*]}"
 floor_first=$(printf '%s\n' "${floor_ff[@]}" | median)
 game_first=$(printf '%s\n' "${game_ff[@]}" | median)
 
-# --- the game idle on the menu, as a player starts it (no tick log: nothing
-# here waits for ticks), then the floor at 10 rows.
-start_game SDL_AUDIODRIVER=dummy
-wait_focused_window
-sleep 6  # past the sound device's sleep after silence
-game_idle=$(cpu_percent "$GAME_PID" "$secs")
-quit_with_escape
-"$floor" --rows 10 &
-fpid=$!
-sleep 2
-floor_10=$(cpu_percent "$fpid" "$secs")
-kill "$fpid"; wait "$fpid" 2>/dev/null
+# --- CPU figures in rounds: the game, then its floor, ROUNDS times over, each
+# for SECONDS / ROUNDS. This machine's speed drifts by a fifth within a minute
+# or two; alternating lets both meet the same drift, and each figure is the
+# total over its rounds.
+per_round=$(awk -v s="$secs" -v r="$rounds" 'BEGIN {printf "%.1f", s / r}')
+# cpu_ns_of PID SECONDS: the process's CPU time over the next SECONDS, in ns.
+cpu_ns_of() {
+  local a b
+  a=$(cpu_ns "$1")
+  sleep "$2"
+  b=$(cpu_ns "$1")
+  echo $((b - a))
+}
+# percent NS...: the sum of the CPU times as % of one core over the rounds.
+percent() { printf '%s\n' "$@" | awk -v s="$per_round" '{c += $1; n++} END {printf "%.2f", 100 * c / 1e9 / (s * n)}'; }
+# floor_ns ROWS [keys]: the floor sending ROWS rows a tick, measured for a round;
+# with "keys", while the match's keys are held over its window.
+floor_ns() {
+  local fpid ns
+  "$floor" --rows "$1" &
+  fpid=$!
+  sleep 2
+  if [[ "${2:-}" == keys ]]; then for k in "${keys[@]}"; do xdotool keydown "$k"; done; sleep 1; fi
+  ns=$(cpu_ns_of "$fpid" "$per_round")
+  if [[ "${2:-}" == keys ]]; then for k in "${keys[@]}"; do xdotool keyup "$k"; done; fi
+  kill "$fpid"; wait "$fpid" 2>/dev/null
+  echo "$ns"
+}
 
-# --- a four-player match, all four driving; rows sent per tick from the game's
-# own count, printed once at the end. No tick log either: the menu is walked
-# by reading the screen after each tap, so the figure is the game's alone.
+# The game idle on the menu, as a player starts it, beside the floor at 10 rows.
+game_idle_ns=() floor_10_ns=()
+for r in $(seq "$rounds"); do
+  start_game SDL_AUDIODRIVER=dummy
+  wait_focused_window
+  sleep 6  # past the sound device's sleep after silence
+  game_idle_ns+=("$(cpu_ns_of "$GAME_PID" "$per_round")")
+  quit_with_escape
+  floor_10_ns+=("$(floor_ns 10)")
+done
+game_idle=$(percent "${game_idle_ns[@]}")
+floor_10=$(percent "${floor_10_ns[@]}")
+
+# A four-player match, all four driving, beside the floor sending as many rows
+# a tick as the game sent in that round (the game's own count, printed at its
+# end). No tick log: the menu is walked by reading the screen after each tap,
+# so the figure is the game's alone.
 # untimed_press KEY WANT NAME: taps KEY until the cursor mark stands at WANT.
 untimed_press() {
   local key=$1 want=$2 name=$3 presses=0
@@ -106,40 +139,33 @@ untimed_press() {
     grab "$name"
   done
 }
-start_game SDL_AUDIODRIVER=dummy SMUDGECLASH_FRAME_STATS=1
-wait_focused_window
-untimed_press Down 3 menu_4p
-untimed_press space none match_4p
 keys=(Up Left a s KP_Add KP_4 u h)
-for k in "${keys[@]}"; do xdotool keydown "$k"; done
-sleep 2
-game_match=$(cpu_percent "$GAME_PID" "$secs")
-for k in "${keys[@]}"; do xdotool keyup "$k"; done
-$X11_TOOL close "$WID" 2>/dev/null || kill "$GAME_PID"
-wait_exit 10
-read -r ticks rows < <(awk '/ticks,.*rows sent/ {print $2, $4}' "$E2E_TMP/game.err")
-rows_per_tick=$(awk -v r="${rows:-0}" -v t="${ticks:-1}" 'BEGIN {printf "%d", r / t + 0.5}')
-"$floor" --rows "$rows_per_tick" &
-fpid=$!
-sleep 2
-floor_match=$(cpu_percent "$fpid" "$secs")
-kill "$fpid"; wait "$fpid" 2>/dev/null
-# For comparison only: the same floor while the same keys are held over its
-# window (the focus follows the pointer), so that it handles the X events a
-# match's held keys bring (the repeats, and SDL's answer to each).
-"$floor" --rows "$rows_per_tick" &
-fpid=$!
-sleep 2
-for k in "${keys[@]}"; do xdotool keydown "$k"; done
-sleep 1
-floor_keys=$(cpu_percent "$fpid" "$secs")
-for k in "${keys[@]}"; do xdotool keyup "$k"; done
-kill "$fpid"; wait "$fpid" 2>/dev/null
-"$floor" --rows 480 &
-fpid=$!
-sleep 2
-floor_full=$(cpu_percent "$fpid" "$secs")
-kill "$fpid"; wait "$fpid" 2>/dev/null
+game_match_ns=() floor_match_ns=() floor_keys_ns=() all_ticks=0 all_rows=0
+for r in $(seq "$rounds"); do
+  start_game SDL_AUDIODRIVER=dummy SMUDGECLASH_FRAME_STATS=1
+  wait_focused_window
+  untimed_press Down 3 menu_4p
+  untimed_press space none match_4p
+  for k in "${keys[@]}"; do xdotool keydown "$k"; done
+  sleep 2
+  game_match_ns+=("$(cpu_ns_of "$GAME_PID" "$per_round")")
+  for k in "${keys[@]}"; do xdotool keyup "$k"; done
+  $X11_TOOL close "$WID" 2>/dev/null || kill "$GAME_PID"
+  wait_exit 10
+  read -r ticks rows < <(awk '/ticks,.*rows sent/ {print $2, $4}' "$E2E_TMP/game.err")
+  all_ticks=$((all_ticks + ${ticks:-0})) all_rows=$((all_rows + ${rows:-0}))
+  rows_per_tick=$(awk -v r="${rows:-0}" -v t="${ticks:-1}" 'BEGIN {printf "%d", r / t + 0.5}')
+  floor_match_ns+=("$(floor_ns "$rows_per_tick")")
+  # For comparison only: the same floor while the same keys are held over its
+  # window (the focus follows the pointer), so that it handles the X events a
+  # match's held keys bring (the repeats, and SDL's answer to each).
+  floor_keys_ns+=("$(floor_ns "$rows_per_tick" keys)")
+done
+game_match=$(percent "${game_match_ns[@]}")
+floor_match=$(percent "${floor_match_ns[@]}")
+floor_keys=$(percent "${floor_keys_ns[@]}")
+rows_per_tick=$(awk -v r="$all_rows" -v t="$all_ticks" 'BEGIN {printf "%d", r / (t ? t : 1) + 0.5}')
+floor_full=$(percent "$(floor_ns 480)")
 
 printf '%-40s %10s %10s %8s   %s\n' "figure" "game" "floor" "ratio" "goal"
 printf '%-40s %10s %10s %8s   %s\n' "exec to first frame on screen (ms)" "$game_first" "$floor_first" \
@@ -151,7 +177,7 @@ printf '%-40s %10s %10s %8s   %s\n' "CPU %, 4P match vs $rows_per_tick-row floor
 printf '%-40s %10s %10s %8s\n' "CPU %, the same, keys held on both" "$game_match" "$floor_keys" \
   "$(ratio "$game_match" "$floor_keys")"
 printf '%-40s %10s %10s\n' "CPU %, floor sending every row" "" "$floor_full"
-echo "game: $ticks ticks, $rows rows sent over the match run"
+echo "game: $all_ticks ticks, $all_rows rows sent over the match rounds; each round's floor sent that round's rows a tick"
 
 # --- the peers, for comparison only.
 if [[ "$peers" == peers ]]; then
