@@ -130,30 +130,31 @@ TEST(Surface, OpaqueDrawAndWholeCopyReplaceEveryPixel) {
     for (int x = 0; x < pic.Width; ++x) ASSERT_EQ(u.Pixel(x, y), pic.At(x, y));
 }
 
-TEST(Surface, RecordsOnlyRowsWhosePixelsChanged) {
+TEST(Surface, RecordsOnlyRowsAndColumnTilesWhosePixelsChanged) {
   const Picture block = Checker(4, 3, 0x0000FF, 0x0000FF);
   struct Case {
     const char* Name;
     void (*Draw)(Surface&, const Picture&);
     int Top, Bottom;  // the rows recorded as changed; Top == Bottom for none
+    int Left, Right;  // the columns the changed rows' tiles cover in all
   };
   const Case cases[] = {
-      {"a disc over its own colour", [](Surface& s, const Picture&) { s.FillEllipse(10, 10, 38, 38); }, 0, 0},
-      {"a disc further down", [](Surface& s, const Picture&) { s.FillEllipse(10, 40, 38, 68); }, 40, 68},
+      {"a disc over its own colour", [](Surface& s, const Picture&) { s.FillEllipse(10, 10, 38, 38); }, 0, 0, 0, 0},
+      {"a disc further down", [](Surface& s, const Picture&) { s.FillEllipse(10, 40, 38, 68); }, 40, 68, 10, 38},
       {"a disc in another colour",
        [](Surface& s, const Picture&) {
          s.BrushColor = 0x00FF00;
          s.FillEllipse(10, 10, 38, 38);
        },
-       10, 38},
-      {"a picture over itself", [](Surface& s, const Picture& p) { s.Draw(p, 50, 20); }, 0, 0},
-      {"a picture moved", [](Surface& s, const Picture& p) { s.Draw(p, 50, 21); }, 23, 24},
-      {"a keyed picture, all key", [](Surface& s, const Picture& p) { s.DrawKeyed(p, 0, 0, 0x0000FF); }, 0, 0},
-      {"a keyed picture", [](Surface& s, const Picture& p) { s.DrawKeyed(p, 0, 60, 0x123456); }, 60, 63},
-      {"a pixel set to its value", [](Surface& s, const Picture&) { s.SetPixel(5, 70, 0); }, 0, 0},
-      {"a pixel set", [](Surface& s, const Picture&) { s.SetPixel(5, 70, 1); }, 70, 71},
-      {"a fill", [](Surface& s, const Picture&) { s.Fill(0); }, 0, 80},
-      {"a picture adopted", [](Surface& s, const Picture&) { s.Adopt(Checker(64, 80, 1, 2)); }, 0, 80},
+       10, 38, 10, 38},
+      {"a picture over itself", [](Surface& s, const Picture& p) { s.Draw(p, 50, 20); }, 0, 0, 0, 0},
+      {"a picture moved", [](Surface& s, const Picture& p) { s.Draw(p, 50, 21); }, 23, 24, 50, 54},
+      {"a keyed picture, all key", [](Surface& s, const Picture& p) { s.DrawKeyed(p, 0, 0, 0x0000FF); }, 0, 0, 0, 0},
+      {"a keyed picture", [](Surface& s, const Picture& p) { s.DrawKeyed(p, 0, 60, 0x123456); }, 60, 63, 0, 4},
+      {"a pixel set to its value", [](Surface& s, const Picture&) { s.SetPixel(5, 70, 0); }, 0, 0, 0, 0},
+      {"a pixel set", [](Surface& s, const Picture&) { s.SetPixel(5, 70, 1); }, 70, 71, 5, 6},
+      {"a fill", [](Surface& s, const Picture&) { s.Fill(0); }, 0, 80, 0, 64},
+      {"a picture adopted", [](Surface& s, const Picture&) { s.Adopt(Checker(64, 80, 1, 2)); }, 0, 80, 0, 64},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -164,6 +165,19 @@ TEST(Surface, RecordsOnlyRowsWhosePixelsChanged) {
     s.Draw(block, 50, 20);
     s.ForgetChanges();
     c.Draw(s, block);
-    for (int y = 0; y < 80; ++y) EXPECT_EQ(s.RowChanged(y), y >= c.Top && y < c.Bottom) << y;
+    std::uint32_t tiles = 0;
+    for (int y = 0; y < 80; ++y) {
+      EXPECT_EQ(s.RowChanged(y), y >= c.Top && y < c.Bottom) << y;
+      tiles |= s.ChangedTiles(y);
+    }
+    // Tiles of 2 columns here: a narrow change is not counted as its whole row.
+    EXPECT_EQ(tiles, s.TilesOf(c.Left, c.Right));
   }
+  Surface s(64, 1);
+  ASSERT_EQ(s.TileWidth(), 2);
+  EXPECT_EQ(s.TilesOf(0, 64), s.AllTiles());
+  EXPECT_EQ(s.TilesOf(3, 6), 0b110u);
+  EXPECT_EQ(s.TilesOf(-5, 1), 1u);
+  EXPECT_EQ(s.TilesOf(62, 99), 1u << 31);
+  EXPECT_EQ(s.TilesOf(64, 70), 0u);
 }

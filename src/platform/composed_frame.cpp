@@ -4,22 +4,50 @@
 #include <cstring>
 #include <utility>
 
+namespace {
+
+// Calls f(left, right) for each run of set tiles, as columns clipped to width.
+template <typename F>
+void ForEachRun(std::uint32_t tiles, int tileWidth, int width, F&& f) {
+  for (int i = 0; i < 32 && tiles >> i;) {
+    if (!((tiles >> i) & 1)) {
+      ++i;
+      continue;
+    }
+    int end = i + 1;
+    while (end < 32 && ((tiles >> end) & 1)) ++end;
+    const int left = i * tileWidth, right = std::min(end * tileWidth, width);
+    if (left < right) f(left, right);
+    i = end;
+  }
+}
+
+}  // namespace
+
 ComposedFrame::ComposedFrame(int width, int height)
     : Ground_(width, height),
       Pixels_(width, height),
-      GroundChanged_(std::size_t(height), false),
+      GroundChanged_(std::size_t(height), 0),
       Changed_(std::size_t(height), false) {}
 
 void ComposedFrame::CopyFrom(Surface& canvas) {
   const bool everyRow = &canvas != Canvas_ || ComposeEverything;
+  // Tiles of another width say nothing about ours: then changed rows go whole.
+  const bool sameTiles = canvas.TileWidth() == Ground_.TileWidth();
   Canvas_ = &canvas;
   const int w = std::min(Width(), canvas.Width());
   const int h = std::min(Height(), canvas.Height());
   const Surface& source = canvas;
+  const int tw = Ground_.TileWidth();
   for (int y = 0; y < h; ++y) {
     if (!everyRow && !canvas.RowChanged(y)) continue;
-    std::memcpy(Ground_.Row(y), source.Row(y), std::size_t(w) * sizeof(TColor));
-    GroundChanged_[std::size_t(y)] = true;
+    const std::uint32_t tiles = everyRow || !sameTiles ? Ground_.AllTiles() : canvas.ChangedTiles(y);
+    TColor* to = Ground_.Row(y);
+    const TColor* from = source.Row(y);
+    ForEachRun(tiles, tw, w, [&](int left, int right) {
+      std::memcpy(to + left, from + left, std::size_t(right - left) * sizeof(TColor));
+    });
+    GroundChanged_[std::size_t(y)] |= tiles;
   }
   canvas.ForgetChanges();
   Ops_.clear();
@@ -30,6 +58,9 @@ void ComposedFrame::Record(Op op) {
   const RowSpan rows{std::max(op.Rows.Top, 0), std::min(op.Rows.Bottom, Height())};
   if (rows.Top >= rows.Bottom) return;  // draws nothing
   op.Rows = rows;
+  const int width = op.Kind == Op::kText ? op.Mask->Width : op.Image->Width;
+  op.Tiles = Pixels_.TilesOf(op.X, int(std::min<long long>(0LL + op.X + width, Width())));
+  if (op.Tiles == 0) return;  // left or right of the frame
   Ops_.push_back(std::move(op));
   Pending_ = true;
 }
@@ -77,26 +108,37 @@ bool ComposedFrame::SameCallsOnRow(const std::vector<Op>& a, const std::vector<O
   }
 }
 
-void ComposedFrame::ComposeRows(RowSpan rows) {
+std::uint32_t ComposedFrame::TilesOfCallsOnRow(const std::vector<Op>& ops, int y) {
+  std::uint32_t tiles = 0;
+  for (const Op& op : ops)
+    if (op.Rows.Touches(y)) tiles |= op.Tiles;
+  return tiles;
+}
+
+void ComposedFrame::ComposeRows(RowSpan rows, std::uint32_t tiles) {
   const Surface& ground = Ground_;
-  for (int y = rows.Top; y < rows.Bottom; ++y)
-    std::memcpy(Pixels_.Row(y), ground.Row(y), std::size_t(Width()) * sizeof(TColor));
-  for (const Op& op : Ops_) {
-    const RowSpan clip{std::max(rows.Top, op.Rows.Top), std::min(rows.Bottom, op.Rows.Bottom)};
-    if (clip.Top >= clip.Bottom) continue;
-    switch (op.Kind) {
-      case Op::kPicture: Pixels_.Draw(*op.Image, op.X, op.Y, clip); break;
-      case Op::kKeyed: Pixels_.DrawKeyed(*op.Image, op.X, op.Y, op.Key, clip); break;
-      case Op::kText: DrawTextMask(Pixels_, *op.Mask, op.X, op.Y, op.Style, clip); break;
+  ForEachRun(tiles, Pixels_.TileWidth(), Width(), [&](int left, int right) {
+    const ColumnSpan columns{left, right};
+    for (int y = rows.Top; y < rows.Bottom; ++y)
+      std::memcpy(Pixels_.Row(y) + left, ground.Row(y) + left, std::size_t(right - left) * sizeof(TColor));
+    for (const Op& op : Ops_) {
+      const RowSpan clip{std::max(rows.Top, op.Rows.Top), std::min(rows.Bottom, op.Rows.Bottom)};
+      if (clip.Top >= clip.Bottom || !(op.Tiles & tiles)) continue;
+      switch (op.Kind) {
+        case Op::kPicture: Pixels_.Draw(*op.Image, op.X, op.Y, clip, columns); break;
+        case Op::kKeyed: Pixels_.DrawKeyed(*op.Image, op.X, op.Y, op.Key, clip, columns); break;
+        case Op::kText: DrawTextMask(Pixels_, *op.Mask, op.X, op.Y, op.Style, clip, columns); break;
+      }
     }
-  }
+  });
 }
 
 void ComposedFrame::Compose() {
   const bool all = Everything_ || ComposeEverything;
   if (!Pending_ && !all) return;
-  std::vector<bool> redo(std::size_t(Height()), false);
-  for (int y = 0; y < Height(); ++y) redo[std::size_t(y)] = all || GroundChanged_[std::size_t(y)];
+  // The tiles of each row to compose again.
+  std::vector<std::uint32_t> redo(std::size_t(Height()), 0);
+  for (int y = 0; y < Height(); ++y) redo[std::size_t(y)] = all ? Pixels_.AllTiles() : GroundChanged_[std::size_t(y)];
   if (!all && Ops_ != Held_) {
     // The calls that touch a row change only at some call's top or bottom:
     // between two such cuts every row is touched by the same calls.
@@ -108,16 +150,27 @@ void ComposedFrame::Compose() {
       }
     std::sort(cuts.begin(), cuts.end());
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-    for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
-      if (!SameCallsOnRow(Ops_, Held_, cuts[i]))
-        for (int y = cuts[i]; y < cuts[i + 1]; ++y) redo[std::size_t(y)] = true;
+    // Where the calls differ, a pixel can change only under a call of
+    // either list.
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+      if (SameCallsOnRow(Ops_, Held_, cuts[i])) continue;
+      const std::uint32_t tiles = TilesOfCallsOnRow(Ops_, cuts[i]) | TilesOfCallsOnRow(Held_, cuts[i]);
+      for (int y = cuts[i]; y < cuts[i + 1]; ++y) redo[std::size_t(y)] |= tiles;
+    }
   }
-  for (const RowSpan& rows : RunsOf(redo)) {
-    ComposeRows(rows);
-    for (int y = rows.Top; y < rows.Bottom; ++y) Changed_[std::size_t(y)] = true;
+  // Runs of rows with the same tiles go together.
+  for (int y = 0; y < Height();) {
+    const std::uint32_t tiles = redo[std::size_t(y)];
+    int end = y + 1;
+    while (end < Height() && redo[std::size_t(end)] == tiles) ++end;
+    if (tiles != 0) {
+      ComposeRows({y, end}, tiles);
+      for (int r = y; r < end; ++r) Changed_[std::size_t(r)] = true;
+    }
+    y = end;
   }
   Held_ = Ops_;
-  GroundChanged_.assign(GroundChanged_.size(), false);
+  GroundChanged_.assign(GroundChanged_.size(), 0);
   Everything_ = false;
   Pending_ = false;
 }

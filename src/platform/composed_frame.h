@@ -4,8 +4,11 @@
 // recorded, and the pixels are composed when they are read or presented.
 // A row is composed again only when the canvas changed there or when the
 // calls that touch it differ from the ones it was last composed from, and
-// those are the rows reported as changed. Every pixel equals what drawing
+// those are the rows reported as changed. Within such a row only the column
+// tiles (see Surface::ChangedTiles) where the canvas changed or where those
+// calls lie are composed again. Every pixel equals what drawing
 // each call in turn onto a copy of the canvas would give.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,9 +26,9 @@ class ComposedFrame {
   int Height() const { return Pixels_.Height(); }
 
   // Starts a new frame on the canvas as it is now; what the canvas draws
-  // later does not show in this frame. Only rows the canvas changed since
-  // the last start are copied (all of them for another canvas), and the
-  // canvas's changes are forgotten.
+  // later does not show in this frame. Only the tiles the canvas changed
+  // since the last start are copied (every row whole for another canvas), and
+  // the canvas's changes are forgotten.
   void CopyFrom(Surface& canvas);
 
   // Pictures and texts over the frame, as Surface::Draw, Surface::DrawKeyed
@@ -53,6 +56,7 @@ class ComposedFrame {
     enum OpKind : std::uint8_t { kPicture, kKeyed, kText } Kind = kPicture;
     int X = 0, Y = 0;
     RowSpan Rows;  // the rows it can touch
+    std::uint32_t Tiles = 0;  // the column tiles it can touch
     const Picture* Image = nullptr;
     TColor Key = 0;
     std::shared_ptr<const TextMask> Mask;
@@ -63,12 +67,15 @@ class ComposedFrame {
   void Record(Op op);
   // Whether row y is touched by the same calls, in the same order, in both lists.
   static bool SameCallsOnRow(const std::vector<Op>& a, const std::vector<Op>& b, int y);
-  void ComposeRows(RowSpan rows);
+  // The tiles of the calls in `ops` that touch row y.
+  static std::uint32_t TilesOfCallsOnRow(const std::vector<Op>& ops, int y);
+  // Composes the given tiles of the rows again: the ground, then every call.
+  void ComposeRows(RowSpan rows, std::uint32_t tiles);
   void Compose();
 
   Surface Ground_;   // the canvas as it was when the frame started
   Surface Pixels_;   // the composed frame
-  std::vector<bool> GroundChanged_;  // rows of the ground copied since the last composition
+  std::vector<std::uint32_t> GroundChanged_;  // tiles of the ground copied since the last composition
   std::vector<bool> Changed_;        // rows composed since TakeChangedRows
   std::vector<Op> Ops_;   // this frame's calls
   std::vector<Op> Held_;  // the calls the composed rows were made from

@@ -14,6 +14,14 @@ struct RowSpan {
 
 inline constexpr RowSpan AllRows{};
 
+// Columns [Left, Right) that a drawing call is clipped to.
+struct ColumnSpan {
+  int Left = 0;
+  int Right = INT_MAX;  // exclusive
+};
+
+inline constexpr ColumnSpan AllColumns{};
+
 // Maximal runs of set flags, in order: {1,1,0,1} gives [0,2) and [3,4).
 inline std::vector<RowSpan> RunsOf(const std::vector<bool>& rows) {
   std::vector<RowSpan> runs;

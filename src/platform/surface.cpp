@@ -8,13 +8,32 @@
 #include "platform/pixel_buffer.h"
 
 Surface::Surface(int width, int height)
-    : Width_(width), Height_(height), Pixels_(ZeroedPixels(std::size_t(width) * height)), Changed_(std::size_t(height), true) {}
+    : Width_(width), Height_(height), Pixels_(ZeroedPixels(std::size_t(width) * height)) {
+  SetTiles();
+  Changed_.assign(std::size_t(Height_), AllTiles_);
+}
+
+void Surface::SetTiles() {
+  // At most 32 tiles a row, so that a row's mask is one word.
+  TileWidth_ = std::max(1, (Width_ + 31) / 32);
+  const int tiles = std::max(1, (Width_ + TileWidth_ - 1) / TileWidth_);
+  AllTiles_ = tiles >= 32 ? ~0u : (1u << tiles) - 1;
+}
+
+std::uint32_t Surface::TilesOf(int left, int right) const {
+  left = std::max(left, 0);
+  right = std::min(right, Width_);
+  if (left >= right) return 0;
+  const int first = left / TileWidth_, last = (right - 1) / TileWidth_;
+  return ((2u << last) - 1) & ~((1u << first) - 1);
+}
 
 void Surface::SetSize(int width, int height) {
   Width_ = width < 0 ? 0 : width;
   Height_ = height < 0 ? 0 : height;
   Pixels_ = ZeroedPixels(std::size_t(Width_) * Height_);
-  Changed_.assign(std::size_t(Height_), true);
+  SetTiles();
+  Changed_.assign(std::size_t(Height_), AllTiles_);
 }
 
 void Surface::Adopt(Picture&& picture) {
@@ -22,7 +41,8 @@ void Surface::Adopt(Picture&& picture) {
   Height_ = picture.Height;
   Pixels_ = std::move(picture.Pixels);
   Pixels_.resize(std::size_t(Width_) * Height_, 0);  // a picture without its pixels reads 0
-  Changed_.assign(std::size_t(Height_), true);
+  SetTiles();
+  Changed_.assign(std::size_t(Height_), AllTiles_);
 }
 
 TColor Surface::Pixel(int x, int y) const {
@@ -35,13 +55,13 @@ void Surface::SetPixel(int x, int y, TColor c) {
   TColor& p = Pixels_[std::size_t(y) * Width_ + x];
   if (p == ColorBits(c)) return;
   p = ColorBits(c);
-  Changed_[std::size_t(y)] = true;
+  MarkChanged(y, x, x + 1);
 }
 
 void Surface::CopyFrom(const Surface& source) {
   if (source.Width_ == Width_ && source.Height_ == Height_) {
     std::memcpy(Pixels_.data(), source.Pixels_.data(), Pixels_.size() * sizeof(TColor));
-    Changed_.assign(Changed_.size(), true);
+    Changed_.assign(Changed_.size(), AllTiles_);
     return;
   }
   // Different sizes: copy the common top-left area.
@@ -52,7 +72,7 @@ void Surface::CopyFrom(const Surface& source) {
 
 void Surface::Fill(TColor c) {
   std::fill(Pixels_.begin(), Pixels_.end(), ColorBits(c));
-  Changed_.assign(Changed_.size(), true);
+  Changed_.assign(Changed_.size(), AllTiles_);
 }
 
 namespace {
@@ -64,21 +84,23 @@ struct Clip {
   bool Empty() const { return W <= 0 || H <= 0; }
 };
 
-Clip ClipTo(int surfaceW, int surfaceH, int w, int h, int x, int y, RowSpan rows) {
+Clip ClipTo(int surfaceW, int surfaceH, int w, int h, int x, int y, RowSpan rows, ColumnSpan columns) {
   const int top = std::max(rows.Top, 0);
   const int bottom = std::min(rows.Bottom, surfaceH);
+  const int left = std::max(columns.Left, 0);
+  const int right = std::min(columns.Right, surfaceW);
   Clip c{0, 0, x, y, w, h};
-  if (c.DstX < 0) { c.SrcX = -c.DstX; c.W += c.DstX; c.DstX = 0; }
+  if (c.DstX < left) { c.SrcX = left - c.DstX; c.W -= left - c.DstX; c.DstX = left; }
   if (c.DstY < top) { c.SrcY = top - c.DstY; c.H -= top - c.DstY; c.DstY = top; }
-  if (c.DstX + c.W > surfaceW) c.W = surfaceW - c.DstX;
+  if (c.DstX + c.W > right) c.W = right - c.DstX;
   if (c.DstY + c.H > bottom) c.H = bottom - c.DstY;
   return c;
 }
 
 }  // namespace
 
-void Surface::Draw(const Picture& picture, int x, int y, RowSpan rows) {
-  const Clip c = ClipTo(Width_, Height_, picture.Width, picture.Height, x, y, rows);
+void Surface::Draw(const Picture& picture, int x, int y, RowSpan rows, ColumnSpan columns) {
+  const Clip c = ClipTo(Width_, Height_, picture.Width, picture.Height, x, y, rows, columns);
   if (c.Empty()) return;
   const std::size_t bytes = std::size_t(c.W) * sizeof(TColor);
   for (int row = 0; row < c.H; ++row) {
@@ -86,12 +108,12 @@ void Surface::Draw(const Picture& picture, int x, int y, RowSpan rows) {
     const std::size_t at = std::size_t(c.DstY + row) * Width_ + c.DstX;
     if (std::memcmp(&Pixels_[at], src, bytes) == 0) continue;
     std::memcpy(&Pixels_[at], src, bytes);
-    Changed_[std::size_t(c.DstY + row)] = true;
+    MarkChanged(c.DstY + row, c.DstX, c.DstX + c.W);
   }
 }
 
-void Surface::DrawKeyed(const Picture& picture, int x, int y, TColor key, RowSpan rows) {
-  const Clip c = ClipTo(Width_, Height_, picture.Width, picture.Height, x, y, rows);
+void Surface::DrawKeyed(const Picture& picture, int x, int y, TColor key, RowSpan rows, ColumnSpan columns) {
+  const Clip c = ClipTo(Width_, Height_, picture.Width, picture.Height, x, y, rows, columns);
   if (c.Empty()) return;
   key = ColorBits(key);
   for (int row = 0; row < c.H; ++row) {
@@ -103,7 +125,7 @@ void Surface::DrawKeyed(const Picture& picture, int x, int y, TColor key, RowSpa
         dst[i] = src[i];
         changed = true;
       }
-    if (changed) Changed_[std::size_t(c.DstY + row)] = true;
+    if (changed) MarkChanged(c.DstY + row, c.DstX, c.DstX + c.W);
   }
 }
 
@@ -166,10 +188,10 @@ void Surface::FillEllipse(int x1, int y1, int x2, int y2) {
     TColor* row = &Pixels_[std::size_t(py) * Width_];
     if (std::any_of(row + cl, row + ch + 1, [fill](TColor p) { return p != fill; })) {
       std::fill(row + cl, row + ch + 1, fill);
-      Changed_[std::size_t(py)] = true;
+      MarkChanged(py, cl, ch + 1);
     }
     if (PenClear) continue;
-    Changed_[std::size_t(py)] = true;  // the outline may differ from the fill
+    MarkChanged(py, cl, ch + 1);  // the outline may differ from the fill
     // A solid pen: a one-pixel black outline where a pixel of the ellipse
     // has a 4-neighbour outside it.
     int ulo, uhi, dlo, dhi;

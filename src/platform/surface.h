@@ -1,6 +1,7 @@
 #pragma once
 // A 32-bit pixel surface: the frame surface and the paint canvas. Pixels are
 // colour values ($00BBGGRR); the top byte is always 0.
+#include <cstdint>
 #include <vector>
 
 #include "platform/color.h"
@@ -26,7 +27,7 @@ class Surface {
   void SetPixel(int x, int y, TColor c);
   // A writable row counts as changed.
   TColor* Row(int y) {
-    Changed_[std::size_t(y)] = true;
+    Changed_[std::size_t(y)] = AllTiles_;
     return Pixels_.data() + std::size_t(y) * Width_;
   }
   const TColor* Row(int y) const { return Pixels_.data() + std::size_t(y) * Width_; }
@@ -39,9 +40,10 @@ class Surface {
   // Draws the picture with its top-left corner at (x, y), clipped at every
   // edge (negative positions included). With a key, source pixels whose red,
   // green and blue equal the key's are skipped.
-  // Only the rows in `rows` are drawn.
-  void Draw(const Picture& picture, int x, int y, RowSpan rows = AllRows);
-  void DrawKeyed(const Picture& picture, int x, int y, TColor key, RowSpan rows = AllRows);
+  // Only the rows in `rows` and the columns in `columns` are drawn.
+  void Draw(const Picture& picture, int x, int y, RowSpan rows = AllRows, ColumnSpan columns = AllColumns);
+  void DrawKeyed(const Picture& picture, int x, int y, TColor key, RowSpan rows = AllRows,
+                 ColumnSpan columns = AllColumns);
 
   // The canvas brush and pen, as the paint canvas uses them.
   TColor BrushColor = clWhite;
@@ -55,13 +57,27 @@ class Surface {
 
   // Whether a call changed a pixel of row y since ForgetChanges. Drawing a
   // pixel over its own value changes nothing, so a brush standing still
-  // changes no row. SetSize, Adopt, Fill and CopyFrom count every row they write.
-  bool RowChanged(int y) const { return Changed_[std::size_t(y)]; }
-  void ForgetChanges() { Changed_.assign(Changed_.size(), false); }
+  // changes no row. SetSize, Adopt, Fill and CopyFrom count every row they
+  // write, and a writable Row the whole row.
+  bool RowChanged(int y) const { return Changed_[std::size_t(y)] != 0; }
+  // Where in row y: a mask of column tiles, bit i for columns [i * TileWidth(),
+  // (i + 1) * TileWidth()), set when a changed pixel may lie there. Narrow
+  // changes (a disc, a sprite) then cost a copy of their tiles, not the row.
+  std::uint32_t ChangedTiles(int y) const { return Changed_[std::size_t(y)]; }
+  int TileWidth() const { return TileWidth_; }
+  std::uint32_t AllTiles() const { return AllTiles_; }
+  // The tiles that columns [left, right) fall in, clipped to the surface.
+  std::uint32_t TilesOf(int left, int right) const;
+  void ForgetChanges() { Changed_.assign(Changed_.size(), 0); }
 
  private:
   int Width_;
   int Height_;
+  void SetTiles();
+  void MarkChanged(int y, int left, int right) { Changed_[std::size_t(y)] |= TilesOf(left, right); }
+
   std::vector<TColor> Pixels_;
-  std::vector<bool> Changed_;
+  std::vector<std::uint32_t> Changed_;  // tiles per row, as ChangedTiles
+  int TileWidth_ = 1;
+  std::uint32_t AllTiles_ = 0;
 };

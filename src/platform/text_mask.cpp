@@ -11,12 +11,13 @@ int Blend(int font, int dst, int a) { return (font * a + dst * (255 - a) + 127) 
 
 }  // namespace
 
-void DrawTextMask(Surface& target, const TextMask& mask, int x, int y, const TextStyle& style, RowSpan rows) {
+void DrawTextMask(Surface& target, const TextMask& mask, int x, int y, const TextStyle& style, RowSpan rows,
+                  ColumnSpan columns) {
   const int w = target.Width(), h = target.Height();
   // The text's box on the surface, clipped at every edge.
-  const int left = std::max(x, 0);
+  const int left = std::max({x, 0, columns.Left});
   const int top = std::max({y, 0, rows.Top});
-  const int right = std::min<long long>(0LL + x + mask.Width, w);
+  const int right = std::min<long long>({0LL + x + mask.Width, 0LL + w, 0LL + columns.Right});
   const int bottom = std::min<long long>({0LL + y + mask.Height, 0LL + h, 0LL + rows.Bottom});
   if (left >= right || top >= bottom) return;
 

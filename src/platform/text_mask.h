@@ -14,6 +14,7 @@ struct TextStyle {
 };
 
 // Lays the mask with its top-left corner at (x, y), clipped at every edge and
-// to `rows`: the box filled unless the brush is clear, then the font colour
+// to `rows` and `columns`: the box filled unless the brush is clear, then the font colour
 // blended over by coverage.
-void DrawTextMask(Surface& target, const TextMask& mask, int x, int y, const TextStyle& style, RowSpan rows = AllRows);
+void DrawTextMask(Surface& target, const TextMask& mask, int x, int y, const TextStyle& style, RowSpan rows = AllRows,
+                  ColumnSpan columns = AllColumns);
