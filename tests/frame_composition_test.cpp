@@ -184,19 +184,21 @@ TEST(ComposedFrame, RowsAreComposedAgainOnlyWhereSomethingChanged) {
   };
   const Case cases[] = {
       {"the same calls", [](ComposedFrame& f, const Picture& r, const Picture&) { f.Draw(r, 5, 20); }, {}},
-      {"moved down 3", [](ComposedFrame& f, const Picture& r, const Picture&) { f.Draw(r, 5, 23); }, {{20, 33}}},
-      {"moved sideways", [](ComposedFrame& f, const Picture& r, const Picture&) { f.Draw(r, 6, 20); }, {{20, 30}}},
-      {"another picture", [](ComposedFrame& f, const Picture&, const Picture& b) { f.Draw(b, 5, 20); }, {{20, 30}}},
+      {"moved down 3", [](ComposedFrame& f, const Picture& r, const Picture&) { f.Draw(r, 5, 23); }, {{20, 33, 4, 16}}},
+      {"moved sideways", [](ComposedFrame& f, const Picture& r, const Picture&) { f.Draw(r, 6, 20); }, {{20, 30, 4, 16}}},
+      {"another picture", [](ComposedFrame& f, const Picture&, const Picture& b) { f.Draw(b, 5, 20); }, {{20, 30, 4, 16}}},
       {"keyed instead", [](ComposedFrame& f, const Picture& r, const Picture&) { f.DrawKeyed(r, 5, 20, 0); },
-       {{20, 30}}},
+       {{20, 30, 4, 16}}},
       {"one more on top",
        [](ComposedFrame& f, const Picture& r, const Picture& b) {
          f.Draw(r, 5, 20);
          f.Draw(b, 50, 25);
        },
-       {{25, 35}}},
-      {"nothing drawn", [](ComposedFrame&, const Picture&, const Picture&) {}, {{20, 30}}},
+       {{25, 35, 4, 60}}},
+      {"nothing drawn", [](ComposedFrame&, const Picture&, const Picture&) {}, {{20, 30, 4, 16}}},
       {"off the frame", [](ComposedFrame& f, const Picture& r, const Picture&) { f.Draw(r, 5, 20); f.Draw(r, 5, -10); },
+       {}},
+      {"off the frame sideways", [](ComposedFrame& f, const Picture& r, const Picture&) { f.Draw(r, 5, 20); f.Draw(r, -10, 30); },
        {}},
   };
   for (const Case& c : cases) {
@@ -209,7 +211,7 @@ TEST(ComposedFrame, RowsAreComposedAgainOnlyWhereSomethingChanged) {
       f->CopyFrom(canvas);
       f->Draw(red, 5, 20);
     }
-    EXPECT_EQ(frame.TakeChangedRows(), (std::vector<RowSpan>{{0, 48}})) << "the first frame is whole";
+    EXPECT_EQ(frame.TakeChangedRows(), (std::vector<RowSpan>{{0, 48, 0, 64}})) << "the first frame is whole";
     for (ComposedFrame* f : {&frame, &plain}) {
       f->CopyFrom(canvas);
       c.Draw(*f, red, blue);

@@ -24,7 +24,7 @@ TEST(SdlPixels, RowsKeepEveryColourInEachLayoutAndWidth) {
         for (int x = 0; x < width; ++x) frame.Row(y)[x] = random() & 0xFFFFFF;
       const int pitch = width * 4 + 8;  // padded rows, as SDL's may be
       std::vector<std::uint8_t> buffer(std::size_t(pitch) * 2, 0xEE);
-      WriteFrameRows(frame, 1, 3, width, buffer.data(), pitch, format);
+      WriteFrameRows(frame, 1, 3, 0, width, buffer.data(), pitch, format);
       for (int y = 1; y < 3; ++y) {
         for (int x = 0; x < width; ++x) {
           std::uint32_t p;

@@ -1,6 +1,7 @@
 #include "platform/composed_frame.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -28,7 +29,7 @@ ComposedFrame::ComposedFrame(int width, int height)
     : Ground_(width, height),
       Pixels_(width, height),
       GroundChanged_(std::size_t(height), 0),
-      Changed_(std::size_t(height), false) {}
+      Changed_(std::size_t(height), 0) {}
 
 void ComposedFrame::CopyFrom(Surface& canvas) {
   const bool everyRow = &canvas != Canvas_ || ComposeEverything;
@@ -165,7 +166,7 @@ void ComposedFrame::Compose() {
     while (end < Height() && redo[std::size_t(end)] == tiles) ++end;
     if (tiles != 0) {
       ComposeRows({y, end}, tiles);
-      for (int r = y; r < end; ++r) Changed_[std::size_t(r)] = true;
+      for (int r = y; r < end; ++r) Changed_[std::size_t(r)] |= tiles;
     }
     y = end;
   }
@@ -182,7 +183,18 @@ const Surface& ComposedFrame::Composed() {
 
 std::vector<RowSpan> ComposedFrame::TakeChangedRows() {
   Compose();
-  std::vector<RowSpan> rows = RunsOf(Changed_);
-  Changed_.assign(Changed_.size(), false);
-  return rows;
+  std::vector<RowSpan> runs;
+  const int tw = Pixels_.TileWidth();
+  for (int y = 0; y < Height(); ++y) {
+    if (Changed_[std::size_t(y)] == 0) continue;
+    std::uint32_t tiles = 0;
+    int end = y;
+    while (end < Height() && Changed_[std::size_t(end)] != 0) tiles |= Changed_[std::size_t(end++)];
+    const int left = std::countr_zero(tiles) * tw;
+    const int right = std::min((32 - std::countl_zero(tiles)) * tw, Width());
+    runs.push_back({y, end, left, right});
+    y = end;
+  }
+  Changed_.assign(Changed_.size(), 0);
+  return runs;
 }

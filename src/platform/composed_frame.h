@@ -42,7 +42,8 @@ class ComposedFrame {
   const Surface& Composed();
   TColor Pixel(int x, int y) { return Composed().Pixel(x, y); }
 
-  // Composes, and returns the rows composed since the last call, in order.
+  // Composes, and returns the rows composed since the last call, in order,
+  // each run of them with the columns its tiles cover.
   std::vector<RowSpan> TakeChangedRows();
 
   // The next composition redoes every row.
@@ -76,7 +77,7 @@ class ComposedFrame {
   Surface Ground_;   // the canvas as it was when the frame started
   Surface Pixels_;   // the composed frame
   std::vector<std::uint32_t> GroundChanged_;  // tiles of the ground copied since the last composition
-  std::vector<bool> Changed_;        // rows composed since TakeChangedRows
+  std::vector<std::uint32_t> Changed_;  // tiles composed since TakeChangedRows
   std::vector<Op> Ops_;   // this frame's calls
   std::vector<Op> Held_;  // the calls the composed rows were made from
   const Surface* Canvas_ = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/headless/headless_video.h"
 
+#include <algorithm>
 #include <cstring>
 
 bool HeadlessVideo::OpenWindow(int, int, std::string&) {
@@ -29,9 +30,12 @@ void HeadlessVideo::Present(const Surface& frame, std::span<const RowSpan> chang
     Kept_ = true;
     return;
   }
-  for (const RowSpan& rows : changed)
-    for (int y = rows.Top; y < rows.Bottom; ++y)
-      std::memcpy(LastFrame.Row(y), frame.Row(y), std::size_t(frame.Width()) * sizeof(TColor));
+  // Only the columns reported: the tests that keep frames prove the report.
+  for (const RowSpan& rows : changed) {
+    const int left = std::max(rows.Left, 0), right = std::min(rows.Right, frame.Width());
+    for (int y = rows.Top; y < rows.Bottom && left < right; ++y)
+      std::memcpy(LastFrame.Row(y) + left, frame.Row(y) + left, std::size_t(right - left) * sizeof(TColor));
+  }
 }
 
 void HeadlessVideo::ShowError(const std::string&, const std::string& text) { Errors.push_back(text); }

@@ -8,7 +8,7 @@
 // formats only.
 bool IsFrameFormat(std::uint32_t format);
 
-// Writes the frame's rows [top, bottom) into `pixels` (row `top` of a buffer
-// of the given format and pitch), as many pixels of each as `width`.
-void WriteFrameRows(const Surface& frame, int top, int bottom, int width, void* pixels, int pitch,
+// Writes the frame's rows [top, bottom), columns [left, left + width), into
+// `pixels` (where that block starts in a buffer of the given format and pitch).
+void WriteFrameRows(const Surface& frame, int top, int bottom, int left, int width, void* pixels, int pitch,
                     std::uint32_t format);

@@ -104,7 +104,7 @@ void SdlScaledView::Present(const Surface& frame, std::span<const RowSpan> chang
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(Texture_, &band, &pixels, &pitch) != 0) continue;
-    WriteFrameRows(frame, top, bottom, fw, pixels, pitch, Format_);
+    WriteFrameRows(frame, top, bottom, 0, fw, pixels, pitch, Format_);
     SDL_UnlockTexture(Texture_);
     RowsSent_ += bottom - top;
   }
