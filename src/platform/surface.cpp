@@ -140,6 +140,18 @@ std::int64_t ISqrt(std::int64_t n) {
   return r;
 }
 
+// Whether any pixel of [from, to) differs from `colour`. A brush paints its
+// disc mostly over the one it painted a tick before, so most spans are read
+// to the end: they are compared in blocks of eight, which the compiler turns
+// into vector instructions, stopping after the block where one differs.
+bool AnyOtherThan(const TColor* from, const TColor* to, TColor colour) {
+  TColor differs = 0;
+  for (; to - from >= 8 && differs == 0; from += 8)
+    for (int k = 0; k < 8; ++k) differs |= from[k] ^ colour;
+  for (; from < to && differs == 0; ++from) differs = *from ^ colour;
+  return differs != 0;
+}
+
 // Floor division for a possibly negative numerator and positive divisor.
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -186,7 +198,7 @@ void Surface::FillEllipse(int x1, int y1, int x2, int y2) {
     int cl = std::max(lo, 0), ch = std::min(hi, Width_ - 1);
     if (cl > ch) continue;
     TColor* row = &Pixels_[std::size_t(py) * Width_];
-    if (std::any_of(row + cl, row + ch + 1, [fill](TColor p) { return p != fill; })) {
+    if (AnyOtherThan(row + cl, row + ch + 1, fill)) {
       std::fill(row + cl, row + ch + 1, fill);
       MarkChanged(py, cl, ch + 1);
     }
