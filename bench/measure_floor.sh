@@ -116,7 +116,7 @@ game_idle_ns=() floor_10_ns=()
 for r in $(seq "$rounds"); do
   start_game SDL_AUDIODRIVER=dummy
   wait_focused_window
-  sleep 6  # past the sound device's sleep after silence
+  sleep 3  # past the sound device's sleep after the start's silence
   game_idle_ns+=("$(cpu_ns_of "$GAME_PID" "$per_round")")
   quit_with_escape
   floor_10_ns+=("$(floor_ns 10)")

@@ -1,8 +1,8 @@
 #pragma once
 // The sound card through SDL: mono 16-bit output with a short buffer, so a
 // sound starts within a tick, mixed with SDL's own routine. An open device
-// wakes for every buffer even while it plays silence, so after a few
-// seconds of silence it is closed, and the next sound opens it again. Both
+// wakes for every buffer even while it plays silence, so after a second of
+// silence it is closed, and the next sound opens it again (a few ms). Both
 // happen on a thread of their own: a tick never waits for the device.
 #include <condition_variable>
 #include <cstdint>
@@ -28,8 +28,10 @@ class SdlAudio : public AudioDevice {
   // Whether the device is open now (for tests and measurements).
   bool Awake();
 
-  // Silence after which the device sleeps; set before Open.
-  int SleepAfterMs = 5000;
+  // Silence after which the device sleeps; set before Open. Long enough that
+  // a rally of bounces keeps it open, short enough that it does not wake 43
+  // times a second for seconds after a menu's click.
+  int SleepAfterMs = 1000;
 
  private:
   static void Callback(void* self, std::uint8_t* stream, int bytes);
