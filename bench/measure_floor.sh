@@ -38,21 +38,34 @@ echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 # (320, 240), the menu's stone floor on the game and the floor's own colour.
 PROBE_X=400 PROBE_Y=300 GAME_COLOUR=D8D8D8 FLOOR_COLOUR=2878C8
 
-# cpu_ns PID: the CPU time of all the process's threads so far, in ns, from
-# the scheduler's own account (exact, where utime and stime count whole
-# clock ticks of 10 ms: too coarse for a program that uses 1 % of a core).
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f", s}'; }
+# cpu_ns_of PID SECONDS: the process's CPU time over the next SECONDS, in ns,
+# from the scheduler's own count of each thread (exact, where utime and stime
+# count whole clock ticks of 10 ms: too coarse for a program that uses 1 % of
+# a core). The threads are read every half second and each counts from its
+# first reading to its last: a thread that ends meanwhile (the sound
+# device's, when it sleeps) keeps what it used up to its last reading, and
+# one that starts counts whole. Read once at each end instead, an ending
+# thread would take away all it had used before. Scaled to exactly SECONDS.
+cpu_ns_of() {
+  local pid=$1 steps t0 t1 f tid ns i readings=""
+  steps=$(awk -v s="$2" 'BEGIN {n = int(s / 0.5 + 0.5); print (n < 1) ? 1 : n}')
+  t0=$(now_ms)
+  for ((i = 0; i <= steps; i++)); do
+    ((i == 0)) || sleep 0.5
+    for f in /proc/"$pid"/task/*/schedstat; do
+      tid=${f%/schedstat}
+      read -r ns _ 2>/dev/null <"$f" && readings+="$i ${tid##*/} $ns"$'\n'
+    done
+  done
+  t1=$(now_ms)
+  awk -v ms="$((t1 - t0))" -v want="$2" '
+    !($2 in first) {first[$2] = ($1 == 0) ? $3 : 0}
+    {last[$2] = $3}
+    END {for (t in last) c += last[t] - first[t]; printf "%.0f", c * want * 1000 / ms}' <<<"$readings"
+}
 
 # cpu_percent PID SECONDS: the process's CPU over the next SECONDS, as % of one core.
-cpu_percent() {
-  local a b t0 t1
-  a=$(cpu_ns "$1")
-  t0=$(now_ms)
-  sleep "$2"
-  b=$(cpu_ns "$1")
-  t1=$(now_ms)
-  awk -v c="$((b - a))" -v ms="$((t1 - t0))" 'BEGIN {printf "%.2f", 100 * c / 1e6 / ms}'
-}
+cpu_percent() { awk -v c="$(cpu_ns_of "$1" "$2")" -v s="$2" 'BEGIN {printf "%.2f", 100 * c / 1e9 / s}'; }
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 
@@ -87,14 +100,6 @@ game_first=$(printf '%s\n' "${game_ff[@]}" | median)
 # or two; alternating lets both meet the same drift, and each figure is the
 # total over its rounds.
 per_round=$(awk -v s="$secs" -v r="$rounds" 'BEGIN {printf "%.1f", s / r}')
-# cpu_ns_of PID SECONDS: the process's CPU time over the next SECONDS, in ns.
-cpu_ns_of() {
-  local a b
-  a=$(cpu_ns "$1")
-  sleep "$2"
-  b=$(cpu_ns "$1")
-  echo $((b - a))
-}
 # percent NS...: the sum of the CPU times as % of one core over the rounds.
 percent() { printf '%s\n' "$@" | awk -v s="$per_round" '{c += $1; n++} END {printf "%.2f", 100 * c / 1e9 / (s * n)}'; }
 # floor_ns ROWS [keys]: the floor sending ROWS rows a tick, measured for a round;
