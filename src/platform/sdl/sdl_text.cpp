@@ -2,17 +2,61 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "platform/cp1252.h"
 #include "platform/sdl/font_lookup.h"
 
+namespace {
+
+// A font file mapped into memory, read only. FreeType reads the glyphs and
+// tables a text needs as it renders it; from the file that took a seek and
+// a read of 4 KB each, dozens of system calls every second a clock ticks.
+// Only the pages read count in memory, as they did in the file cache.
+class MappedFile {
+ public:
+  explicit MappedFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size <= INT_MAX) {
+      void* data = mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (data != MAP_FAILED) {
+        Data_ = data;
+        Size_ = std::size_t(st.st_size);
+      }
+    }
+    close(fd);
+  }
+  ~MappedFile() {
+    if (Data_) munmap(Data_, Size_);
+  }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  // An SDL stream over the mapping, or null when the file could not be mapped.
+  SDL_RWops* Stream() const { return Data_ ? SDL_RWFromConstMem(Data_, int(Size_)) : nullptr; }
+
+ private:
+  void* Data_ = nullptr;
+  std::size_t Size_ = 0;
+};
+
+}  // namespace
+
 struct SdlText::Impl {
   bool TtfReady = false;
-  std::map<std::string, FontFile> Files;                   // face -> its file
+  std::map<std::string, FontFile> Files;                      // face -> its file
+  std::map<std::string, std::unique_ptr<MappedFile>> Mapped;  // path -> its mapping, for the fonts' life
   std::map<std::pair<std::string, int>, TTF_Font*> Fonts;  // (face, points) -> font, or null
 
   Impl() {
@@ -40,7 +84,12 @@ struct SdlText::Impl {
     TTF_Font* font = nullptr;
     const FontFile& file = FileFor(face);
     if (!file.Path.empty()) {
-      font = TTF_OpenFontIndexDPI(file.Path.c_str(), points, file.Index, 96, 96);
+      auto& mapped = Mapped[file.Path];
+      if (!mapped) mapped = std::make_unique<MappedFile>(file.Path);
+      if (SDL_RWops* stream = mapped->Stream())
+        font = TTF_OpenFontIndexDPIRW(stream, 1, points, file.Index, 96, 96);
+      else
+        font = TTF_OpenFontIndexDPI(file.Path.c_str(), points, file.Index, 96, 96);
       if (!font) std::fprintf(stderr, "smudgeclash: font %s: %s\n", file.Path.c_str(), TTF_GetError());
     }
     Fonts[key] = font;  // a failure is remembered too: texts are drawn every tick
