@@ -7,29 +7,34 @@ source "$(dirname "$0")/playthrough_lib.sh"
 e2e_start "$@"
 
 raw="$E2E_TMP/sound.raw"
+# The loudest sample in the output so far. The device closes after a second
+# of silence and opens again for the next sound, which starts the file
+# afresh: so the test never relies on an offset into it.
+peak() {
+  "$E2E_PYTHON" - "$raw" <<'PY'
+import struct, sys
+try:
+    data = open(sys.argv[1], "rb").read()
+except FileNotFoundError:
+    data = b""
+samples = struct.unpack("<%dh" % (len(data) // 2), data[:len(data) // 2 * 2])
+print(max((abs(s) for s in samples), default=0))
+PY
+}
+
 open_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw"
-before=$(stat -c %s "$raw" 2>/dev/null || echo 0)
-((before > 0)) || fail "nothing written by the audio device: $(cat "$E2E_TMP/game.err")"
+[[ -s "$raw" ]] || fail "nothing written by the audio device: $(cat "$E2E_TMP/game.err")"
+quiet=$(peak)
+((quiet == 0)) || fail "sound before any key: peak $quiet"
 
 press Down 1 sound_menu_2p
-# The click lasts well under a second: wait for about a second more of
-# output (the device writes in real time), 30 s at most.
-grown=$(($(stat -c %s "$raw") + 88200)) deadline=$(($(now_ms) + 30000))
-while (($(stat -c %s "$raw") < grown && $(now_ms) < deadline)); do sleep 0.1; done
+# The click is written in real time once the device has it: wait for it.
+deadline=$(($(now_ms) + 30000)) loud=0
+while ((loud <= 1000 && $(now_ms) < deadline)); do
+  loud=$(peak)
+  ((loud > 1000)) || sleep 0.1
+done
 $X11_TOOL close "$WID"
 wait_exit 10
-
-"$E2E_PYTHON" - "$raw" "$before" <<'PY' || fail "no click in the sound output"
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-before = int(sys.argv[2]) // 2 * 2
-samples = struct.unpack("<%dh" % (len(data) // 2), data[:len(data) // 2 * 2])
-quiet = samples[:before // 2]
-after = samples[before // 2:]
-if any(quiet):
-    sys.exit("sound before any key: peak %d" % max(abs(s) for s in quiet))
-peak = max((abs(s) for s in after), default=0)
-print("output samples %d, peak after the key %d" % (len(samples), peak))
-sys.exit(0 if peak > 1000 else 1)
-PY
-echo "PASS: sound output"
+((loud > 1000)) || fail "no click in the sound output (peak $loud)"
+echo "PASS: sound output (peak after the key $loud)"
