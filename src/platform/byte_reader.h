@@ -16,6 +16,10 @@ class ByteReader {
   void Need(std::size_t count, const char* part) const {
     if (count > Remaining()) Fail(std::string("truncated ") + part);
   }
+  std::uint8_t U8(const char* part) {
+    Need(1, part);
+    return Bytes_[Offset_++];
+  }
   std::uint16_t U16(const char* part) {
     Need(2, part);
     const std::uint16_t v = std::uint16_t(Bytes_[Offset_] | (Bytes_[Offset_ + 1] << 8));
@@ -30,6 +34,21 @@ class ByteReader {
     return v;
   }
   std::int32_t I32(const char* part) { return std::int32_t(U32(part)); }
+  std::uint64_t U64(const char* part) {
+    const std::uint64_t low = U32(part);
+    return low | std::uint64_t(U32(part)) << 32;
+  }
+  // An unsigned LEB128 number of at most 32 bits.
+  std::uint32_t Varint(const char* part) {
+    std::uint32_t v = 0;
+    for (int shift = 0; shift < 35; shift += 7) {
+      const std::uint8_t b = U8(part);
+      if (shift == 28 && b > 0x0F) Fail(std::string("oversized number in ") + part);
+      v |= std::uint32_t(b & 0x7F) << shift;
+      if (!(b & 0x80)) return v;
+    }
+    Fail(std::string("oversized number in ") + part);
+  }
   // Whether the next four bytes are `tag`; consumes them.
   bool Tag(const char* tag, const char* part) {
     Need(4, part);

@@ -31,20 +31,36 @@ ComposedFrame::ComposedFrame(int width, int height)
       GroundChanged_(std::size_t(height), 0),
       Changed_(std::size_t(height), 0) {}
 
-void ComposedFrame::CopyFrom(Surface& canvas) {
+template <typename Canvas>
+void ComposedFrame::StartFrom(Canvas& canvas) {
   const bool everyRow = &canvas != Canvas_ || ComposeEverything;
+  const bool compare = Resync_ && !everyRow;
   // Tiles of another width say nothing about ours: then changed rows go whole.
   const bool sameTiles = canvas.TileWidth() == Ground_.TileWidth();
   Canvas_ = &canvas;
+  Resync_ = false;
   const int w = std::min(Width(), canvas.Width());
   const int h = std::min(Height(), canvas.Height());
-  const Surface& source = canvas;
   const int tw = Ground_.TileWidth();
   for (int y = 0; y < h; ++y) {
-    if (!everyRow && !canvas.RowChanged(y)) continue;
-    const std::uint32_t tiles = everyRow || !sameTiles ? Ground_.AllTiles() : canvas.ChangedTiles(y);
+    if (!everyRow && !compare && !canvas.RowChanged(y)) continue;
+    std::uint32_t tiles = everyRow || compare || !sameTiles ? Ground_.AllTiles() : canvas.ChangedTiles(y);
+    const TColor* from = canvas.Row(y);
+    if (compare) {
+      // Only the tiles that differ: a restored canvas mostly equals the frame.
+      const TColor* ground = static_cast<const Surface&>(Ground_).Row(y);
+      std::uint32_t differ = 0;
+      ForEachRun(tiles, tw, w, [&](int left, int right) {
+        for (int x = left; x < right; x += tw) {
+          const int end = std::min(x + tw, right);
+          if (std::memcmp(ground + x, from + x, std::size_t(end - x) * sizeof(TColor)) != 0)
+            differ |= 1u << (x / tw);
+        }
+      });
+      tiles = differ;
+      if (tiles == 0) continue;
+    }
     TColor* to = Ground_.Row(y);
-    const TColor* from = source.Row(y);
     ForEachRun(tiles, tw, w, [&](int left, int right) {
       std::memcpy(to + left, from + left, std::size_t(right - left) * sizeof(TColor));
     });
@@ -54,6 +70,9 @@ void ComposedFrame::CopyFrom(Surface& canvas) {
   Ops_.clear();
   Pending_ = true;
 }
+
+void ComposedFrame::CopyFrom(Surface& canvas) { StartFrom(canvas); }
+void ComposedFrame::CopyFrom(SharedSurface& canvas) { StartFrom(canvas); }
 
 void ComposedFrame::Record(Op op) {
   const RowSpan rows{std::max(op.Rows.Top, 0), std::min(op.Rows.Bottom, Height())};

@@ -15,6 +15,7 @@
 #include "platform/color.h"
 #include "platform/picture.h"
 #include "platform/row_span.h"
+#include "platform/shared_surface.h"
 #include "platform/surface.h"
 #include "platform/text_mask.h"
 
@@ -30,6 +31,11 @@ class ComposedFrame {
   // since the last start are copied (every row whole for another canvas), and
   // the canvas's changes are forgotten.
   void CopyFrom(Surface& canvas);
+  void CopyFrom(SharedSurface& canvas);
+  // The next start compares every tile of the canvas with the frame's copy
+  // instead of trusting the canvas's changes: for a canvas that was assigned
+  // a snapshot, whose changes say nothing about what the frame holds.
+  void ResyncGround() { Resync_ = true; }
 
   // Pictures and texts over the frame, as Surface::Draw, Surface::DrawKeyed
   // and DrawTextMask would lay them. A picture must stay unchanged while the
@@ -65,6 +71,9 @@ class ComposedFrame {
     bool operator==(const Op&) const = default;
   };
 
+  // Copies into the ground what changed on a canvas of either kind.
+  template <typename Canvas>
+  void StartFrom(Canvas& canvas);
   void Record(Op op);
   // Whether row y is touched by the same calls, in the same order, in both lists.
   static bool SameCallsOnRow(const std::vector<Op>& a, const std::vector<Op>& b, int y);
@@ -80,7 +89,8 @@ class ComposedFrame {
   std::vector<std::uint32_t> Changed_;  // tiles composed since TakeChangedRows
   std::vector<Op> Ops_;   // this frame's calls
   std::vector<Op> Held_;  // the calls the composed rows were made from
-  const Surface* Canvas_ = nullptr;
+  const void* Canvas_ = nullptr;
+  bool Resync_ = false;     // compare the next canvas tile by tile
   bool Pending_ = true;     // something was recorded since the last composition
   bool Everything_ = true;  // redo every row at the next composition
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/ellipse.h"
 #include "platform/pixel_buffer.h"
 
 Surface::Surface(int width, int height)
@@ -129,34 +130,6 @@ void Surface::DrawKeyed(const Picture& picture, int x, int y, TColor key, RowSpa
   }
 }
 
-namespace {
-
-// Largest u >= 0 with u * u <= n.
-std::int64_t ISqrt(std::int64_t n) {
-  if (n <= 0) return 0;
-  std::int64_t r = static_cast<std::int64_t>(__builtin_sqrt(double(n)));
-  while (r * r > n) --r;
-  while ((r + 1) * (r + 1) <= n) ++r;
-  return r;
-}
-
-// Whether any pixel of [from, to) differs from `colour`. A brush paints its
-// disc mostly over the one it painted a tick before, so most spans are read
-// to the end: they are compared in blocks of eight, which the compiler turns
-// into vector instructions, stopping after the block where one differs.
-bool AnyOtherThan(const TColor* from, const TColor* to, TColor colour) {
-  TColor differs = 0;
-  for (; to - from >= 8 && differs == 0; from += 8)
-    for (int k = 0; k < 8; ++k) differs |= from[k] ^ colour;
-  for (; from < to && differs == 0; ++from) differs = *from ^ colour;
-  return differs != 0;
-}
-
-// Floor division for a possibly negative numerator and positive divisor.
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-}  // namespace
-
 void Surface::FillEllipse(int x1, int y1, int x2, int y2) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
@@ -166,28 +139,8 @@ void Surface::FillEllipse(int x1, int y1, int x2, int y2) {
   // Keeps the exact integer test inside 64 bits; the game's boxes are tiny.
   if (w > 16384 || h > 16384) return;
   const TColor fill = ColorBits(BrushColor);
-
-  // In doubled coordinates a pixel centre is (2px + 1, 2py + 1) and the
-  // ellipse centre (x1 + x2, y1 + y2); its semi-axes are w and h. The pixel is
-  // inside when u^2 h^2 + v^2 w^2 <= w^2 h^2, with u, v the doubled offsets.
-  auto span = [&](int py, int& lo, int& hi) {
-    const std::int64_t v = 2 * std::int64_t(py) + 1 - (std::int64_t(y1) + y2);
-    if (v * v > h * h) { lo = 1; hi = 0; return; }
-    const std::int64_t umax = ISqrt(w * w * (h * h - v * v) / (h * h));
-    // |2px + 1 - (x1 + x2)| <= umax, and the exact test for the boundary.
-    std::int64_t a = FloorDiv(std::int64_t(x1) + x2 - 1 - umax + 1, 2);
-    std::int64_t b = FloorDiv(std::int64_t(x1) + x2 - 1 + umax, 2);
-    auto inside = [&](std::int64_t px) {
-      const std::int64_t u = 2 * px + 1 - (std::int64_t(x1) + x2);
-      return u * u * h * h + v * v * w * w <= w * w * h * h;
-    };
-    while (a <= b && !inside(a)) ++a;
-    while (a - 1 >= x1 && inside(a - 1)) --a;
-    while (b >= a && !inside(b)) --b;
-    while (b + 1 < x2 && inside(b + 1)) ++b;
-    lo = int(a);
-    hi = int(b);
-  };
+  const EllipseSpans ellipse(x1, y1, x2, y2);
+  auto span = [&](int py, int& lo, int& hi) { ellipse.Row(py, lo, hi); };
 
   const int rowFrom = std::max(y1, 0);
   const int rowTo = std::min(y2, Height_);  // exclusive

@@ -1,0 +1,48 @@
+#pragma once
+// A 64-bit hash of plain values, the same on every machine and build: it
+// says whether two copies of a state agree, not whether a text is secret.
+// Each word is folded in with a 128-bit multiply (the low and high halves
+// xored), which mixes every input bit into every output bit.
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+class Hash64 {
+ public:
+  explicit Hash64(std::uint64_t seed = 0) : State_(seed ^ kOdd) {}
+
+  void Add(std::uint64_t word) { State_ = Mix(State_ ^ word, kPrime); }
+  void Add(double value) { Add(std::bit_cast<std::uint64_t>(value)); }
+  void Add(std::string_view text) {
+    Add(std::uint64_t(text.size()));
+    AddBytes(text.data(), text.size());
+  }
+  // Eight bytes at a time, little-endian, the tail padded with zeros.
+  void AddBytes(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (; size >= 8; bytes += 8, size -= 8) Add(Load(bytes));
+    if (size > 0) {
+      unsigned char tail[8] = {};
+      std::memcpy(tail, bytes, size);
+      Add(Load(tail));
+    }
+  }
+  std::uint64_t Value() const { return Mix(State_, kOdd); }
+
+ private:
+  static constexpr std::uint64_t kPrime = 0x9E3779B97F4A7C15ULL;
+  static constexpr std::uint64_t kOdd = 0xA0761D6478BD642FULL;
+
+  static std::uint64_t Mix(std::uint64_t a, std::uint64_t b) {
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    return std::uint64_t(product) ^ std::uint64_t(product >> 64);
+  }
+  static std::uint64_t Load(const unsigned char* p) {
+    std::uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
+    return v;
+  }
+
+  std::uint64_t State_;
+};
