@@ -1,10 +1,7 @@
 // Program entry: the options, the application with its title, the main form
 // on the real window, keyboard, game controllers and sound card, and the
 // message loop.
-#include <clocale>
 #include <cstdio>
-#include <exception>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +17,7 @@
 #include "platform/sdl/sdl_video.h"
 #include "shell/command_line.h"
 #include "shell/display_choice.h"
-#include "shell/main_form.h"
+#include "shell/game_start.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : argc), argv + argc);
@@ -40,9 +37,7 @@ int main(int argc, char** argv) {
   }
 
   TApplication Application;
-  Application.Title = "Smudgeclash";
-  // Percentages use the decimal separator of the user's number format.
-  std::setlocale(LC_NUMERIC, "");
+  PrepareApplication(Application);
 
   SdlSession session;  // declared first: SDL ends after everything else
   SdlText text;
@@ -71,30 +66,17 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::unique_ptr<TMainForm> MainForm;
-  try {
-    MainForm = std::make_unique<TMainForm>(Application, PlatformDevices{video, keys, audio, text, pads});
-    MainForm->Create();
-  } catch (const std::exception& e) {
-    video.ShowError(Application.Title, e.what());
-    return 1;
-  }
+  std::unique_ptr<TMainForm> MainForm = CreateMainForm(Application, PlatformDevices{video, keys, audio, text, pads});
+  if (!MainForm) return 1;
 
-  TMainForm& form = *MainForm;
-  RunMessageLoop(Application, form.DXTimer, video, pads,
-                 LoopHandlers{
-                     .KeyDown = [&form](std::uint16_t& key, bool shift) { form.FormKeyDown(key, shift); },
-                     .Activate = [&form] { form.DXTimerActivate(); },
-                     .Deactivate = [&form] { form.DXTimerDeactivate(); },
-                     .Timer = [&form] { form.DXTimerTimer(1); },
-                     .ToggleFullscreen =
-                         [&video, &display] {
-                           DisplayMode next = display.Current();
-                           next.Fullscreen = !next.Fullscreen;
-                           video.SetMode(next);
-                           if (video.Mode() == next) display.Choose(next);
-                         },
-                 });
+  LoopHandlers handlers = FormHandlers(*MainForm);
+  handlers.ToggleFullscreen = [&video, &display] {
+    DisplayMode next = display.Current();
+    next.Fullscreen = !next.Fullscreen;
+    video.SetMode(next);
+    if (video.Mode() == next) display.Choose(next);
+  };
+  RunMessageLoop(Application, MainForm->DXTimer, video, pads, handlers);
 
   // Destroying the form stops the timer and finalises the display; nothing is saved.
   MainForm.reset();

@@ -2,8 +2,6 @@
 // form on the page's canvas, keyboard, gamepads and Web Audio, texts from
 // the prepared glyphs, the record in the browser's storage, and the page's
 // event loop. The game lives until the menu's Exit.
-#include <clocale>
-#include <exception>
 #include <memory>
 
 #include "platform/application.h"
@@ -15,7 +13,7 @@
 #include "platform/web/web_record_store.h"
 #include "platform/web/web_run_loop.h"
 #include "platform/web/web_video.h"
-#include "shell/main_form.h"
+#include "shell/game_start.h"
 
 namespace {
 
@@ -35,31 +33,20 @@ struct WebGame {
 int main() {
   // (Not make_shared: this libc++ cannot build one of a type in an anonymous namespace.)
   std::shared_ptr<WebGame> game(new WebGame);
-  game->Application.Title = "Smudgeclash";
-  std::setlocale(LC_NUMERIC, "");
+  PrepareApplication(game->Application);
 
   std::string error;
   if (!game->Video.OpenWindow(640, 480, error)) {
     game->Video.ShowError(game->Application.Title, error);
     return 1;
   }
-  try {
-    game->Form = std::make_unique<TMainForm>(game->Application,
-                                             PlatformDevices{game->Video, game->Keys, game->Audio, game->Text,
-                                                             game->Pads, &game->Record});
-    game->Form->Create();
-  } catch (const std::exception& e) {
-    game->Video.ShowError(game->Application.Title, e.what());
-    return 1;
-  }
+  game->Form = CreateMainForm(game->Application, PlatformDevices{game->Video, game->Keys, game->Audio, game->Text,
+                                                                 game->Pads, &game->Record});
+  if (!game->Form) return 1;
 
-  TMainForm& form = *game->Form;
-  RunWebLoop(game->Application, form.DXTimer, game->Video, game->Keys, game->Audio,
+  RunWebLoop(game->Application, game->Form->DXTimer, game->Video, game->Keys, game->Audio,
              WebLoopHandlers{
-                 .KeyDown = [&form](std::uint16_t& key, bool shift) { form.FormKeyDown(key, shift); },
-                 .Activate = [&form] { form.DXTimerActivate(); },
-                 .Deactivate = [&form] { form.DXTimerDeactivate(); },
-                 .Timer = [&form] { form.DXTimerTimer(1); },
+                 .Form = FormHandlers(*game->Form),
                  // Destroying the form stops the timer and finalises the display.
                  .Ended = [game]() mutable { game.reset(); },
              });

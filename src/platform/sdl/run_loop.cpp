@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
+#include <string>
 
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_pads.h"
@@ -41,8 +41,9 @@ class TickLog {
   TickLog(const TickLog&) = delete;
   TickLog& operator=(const TickLog&) = delete;
 
-  void Tick() {
-    if (!File_) return;
+  // Logs the start of a tick when one is due.
+  void Tick(bool due) {
+    if (!File_ || !due) return;
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     std::fprintf(File_, "%.3f\n", double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6);
@@ -76,18 +77,8 @@ void RunMessageLoop(TApplication& application, TDXTimer& timer, SdlVideo& video,
                     const LoopHandlers& on) {
   MillisecondClock clock;
   TickLog tickLog;
-  bool active = false;
-  bool everActive = false;
-  long long ticks = 0;
-
-  // Every handler runs here: an error it raises ends that handler only.
-  auto guarded = [&](auto&& handler) {
-    try {
-      handler();
-    } catch (const std::exception& e) {
-      video.ShowError(application.Title, e.what());
-    }
-  };
+  LoopCore core(application, timer, on,
+                [&](const std::string& error) { video.ShowError(application.Title, error); });
 
   auto handle = [&](const SDL_Event& event) {
     switch (event.type) {
@@ -97,30 +88,15 @@ void RunMessageLoop(TApplication& application, TDXTimer& timer, SdlVideo& video,
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           video.Repaint();  // no tick may come to do it while paused
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !active) {
-          active = true;
-          // The first frame shows as soon as the window has the focus; after
-          // a pause the ticks resume an interval after it ends.
-          if (everActive)
-            timer.Restart(clock.Now());
-          else
-            timer.RestartDueNow(clock.Now());
-          everActive = true;
-          if (on.Activate) guarded(on.Activate);
-        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && active) {
-          active = false;
-          if (on.Deactivate) guarded(on.Deactivate);
-        }
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) core.FocusChanged(true, clock.Now());
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) core.FocusChanged(false, clock.Now());
         break;
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_F11) {
-          if (!event.key.repeat && on.ToggleFullscreen) guarded(on.ToggleFullscreen);
+          if (!event.key.repeat) core.ToggleFullscreen();
           break;
         }
-        if (auto press = KeyPressOf(event); press && on.KeyDown) {
-          std::uint16_t key = press->Key;
-          guarded([&] { on.KeyDown(key, press->Shift); });
-        }
+        if (auto press = KeyPressOf(event)) core.KeyDown(press->Key, press->Shift);
         break;
       case SDL_CONTROLLERDEVICEADDED:
       case SDL_CONTROLLERDEVICEREMOVED:
@@ -142,28 +118,23 @@ void RunMessageLoop(TApplication& application, TDXTimer& timer, SdlVideo& video,
     while (!application.Terminated() && SDL_PollEvent(&event)) handle(event);
     if (application.Terminated()) break;
 
-    const bool running = timer.Enabled && (active || !timer.ActiveOnly);
-    if (!running) {
+    if (!core.Running()) {
       SleepUntil(Clock::now() + kIdlePoll);
       continue;
     }
     const std::uint32_t now = clock.Now();
-    if (!timer.Due(now)) {
-      SleepUntil(clock.At(timer.NextDueMs()));
+    tickLog.Tick(core.Due(now));
+    if (!core.TickIfDue(now)) {
+      SleepUntil(clock.At(core.NextDueMs()));
       continue;
     }
-    // Idle and due: one tick, however late; a late tick is not made up.
-    tickLog.Tick();
-    ++ticks;
-    timer.MarkCalled(now);
-    if (on.Timer) guarded(on.Timer);
     pads.Start();  // once the first frame is on screen
     // Straight to sleep: the events that come meanwhile are handled before the
     // next tick all the same, and looking for them now too would double the
     // X round trips of every tick.
-    if (!application.Terminated() && timer.Enabled && !timer.Due(clock.Now()))
-      SleepUntil(clock.At(timer.NextDueMs()));
+    if (!application.Terminated() && core.Running() && !timer.Due(clock.Now()))
+      SleepUntil(clock.At(core.NextDueMs()));
   }
   if (std::getenv("SMUDGECLASH_FRAME_STATS"))
-    std::fprintf(stderr, "smudgeclash: %lld ticks, %lld rows sent\n", ticks, video.RowsSent());
+    std::fprintf(stderr, "smudgeclash: %lld ticks, %lld rows sent\n", core.Ticks(), video.RowsSent());
 }

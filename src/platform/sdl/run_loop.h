@@ -1,26 +1,15 @@
 #pragma once
 // The application's message loop on SDL: window events and key presses go to
-// the form's handlers between ticks, controller events to the controllers,
-// and the frame timer's tick runs from idle time, paced by deadlines on a
-// millisecond clock.
-#include <cstdint>
-#include <functional>
+// the loop core (platform/loop_core.h) between ticks, controller events to
+// the controllers, and the frame timer's tick runs from idle time, paced by
+// deadlines on a millisecond clock.
 
 #include "platform/application.h"
 #include "platform/dx_timer.h"
+#include "platform/loop_core.h"
 
 class SdlPads;
 class SdlVideo;
-
-struct LoopHandlers {
-  std::function<void(std::uint16_t& key, bool shift)> KeyDown;
-  std::function<void()> Activate;
-  std::function<void()> Deactivate;
-  std::function<void()> Timer;
-  // F11, once a press (never its auto-repeat): the window or the whole
-  // screen. The key goes nowhere else.
-  std::function<void()> ToggleFullscreen;
-};
 
 // Runs until the window is closed or the application is asked to quit. An
 // error escaping a handler is shown, and the loop goes on. The controllers

@@ -56,7 +56,13 @@ class WebLoop {
  public:
   WebLoop(TApplication& application, TDXTimer& timer, WebVideo& video, WebKeys& keys, WebAudio& audio,
           WebLoopHandlers on)
-      : Application_(application), Timer_(timer), Video_(video), Keys_(keys), Audio_(audio), On_(std::move(on)) {}
+      : Application_(application),
+        Video_(video),
+        Keys_(keys),
+        Audio_(audio),
+        Ended_(std::move(on.Ended)),
+        Core_(application, timer, std::move(on.Form),
+              [this](const std::string& error) { Video_.ShowError(Application_.Title, error); }) {}
 
   void Start() {
     const char* const kWindow = EMSCRIPTEN_EVENT_TARGET_WINDOW;
@@ -76,69 +82,42 @@ class WebLoop {
   // The timer's millisecond clock, counted from the start of the loop.
   std::uint32_t Now() const { return std::uint32_t(std::floor(emscripten_get_now() - Start_)); }
 
-  void Guarded(const std::function<void()>& handler) {
-    try {
-      if (handler) handler();
-    } catch (const std::exception& e) {
-      Video_.ShowError(Application_.Title, e.what());
-    }
-    if (Application_.Terminated()) End();
-  }
-
   // The game runs while the page has the focus and is visible.
   void FollowFocus() {
-    if (Ended_) return;
+    if (Over_) return;
     const bool focused = web_page_focused();
-    if (focused == Active_) return;
-    Active_ = focused;
+    if (focused == Core_.Active()) return;
     Keys_.SetFocused(focused);
-    if (focused) {
-      // The first frame shows at once; after a pause the ticks resume an
-      // interval after it ends.
-      if (EverActive_)
-        Timer_.Restart(Now());
-      else
-        Timer_.RestartDueNow(Now());
-      EverActive_ = true;
-      Guarded(On_.Activate);
-      Schedule();
-    } else {
-      Guarded(On_.Deactivate);
-    }
+    Core_.FocusChanged(focused, Now());
+    AfterHandler();
   }
 
   // Sets the timer for the next tick's deadline, unless one is set already
   // or no tick is to come.
   void Schedule() {
-    if (Ended_ || Pending_ || !Running()) return;
+    if (Over_ || Pending_ || !Core_.Running()) return;
     Pending_ = true;
     // Browser timers fire up to a millisecond or so late, which would make
     // every interval that much longer: a timer wakes the loop a millisecond
     // early, and messages to itself wait out the rest.
-    const double wait = double(Timer_.NextDueMs()) - (emscripten_get_now() - Start_);
+    const double wait = double(Core_.NextDueMs()) - (emscripten_get_now() - Start_);
     if (wait > 2)
       emscripten_set_timeout(&WebLoop::OnTimeout, std::floor(wait) - 1, this);
     else
       web_tick_soon(this);
   }
 
-  bool Running() const { return Timer_.Enabled && (Active_ || !Timer_.ActiveOnly); }
-
   void Tick() {
     Pending_ = false;
-    if (Ended_ || !Running()) return;
+    if (Over_ || !Core_.Running()) return;
     const std::uint32_t now = Now();
-    if (Timer_.Due(now)) {
-      // One tick, however late; a late tick is not made up.
-      web_log_tick();
-      Timer_.MarkCalled(now);
-      Guarded(On_.Timer);
-    }
-    Schedule();
+    if (Core_.Due(now)) web_log_tick();  // the start of the tick
+    Core_.TickIfDue(now);
+    AfterHandler();
   }
 
   void Key(int type, const EmscriptenKeyboardEvent& event, bool& handled) {
-    if (Ended_) return;  // the devices are gone with the game
+    if (Over_) return;  // the devices are gone with the game
     const int vk = WebVirtualKey(event.code, event.key);
     handled = WebKeyIsGames(vk, event.ctrlKey, event.metaKey);
     if (type == EMSCRIPTEN_EVENT_KEYUP) {
@@ -148,17 +127,23 @@ class WebLoop {
     // A key press is a user gesture: the one that lets the page make sound.
     if (vk != VK_ESCAPE) Audio_.Start();
     Keys_.Press(vk);
-    if (vk != 0) {
-      std::uint16_t key = std::uint16_t(vk);
-      Guarded([&] { On_.KeyDown(key, event.shiftKey); });
+    if (vk != 0) Core_.KeyDown(std::uint16_t(vk), event.shiftKey);
+    AfterHandler();
+  }
+
+  // After every handler: the end when the game asked to quit, else the next tick.
+  void AfterHandler() {
+    if (Application_.Terminated()) {
+      End();
+      return;
     }
     Schedule();
   }
 
   void End() {
-    if (Ended_) return;
-    Ended_ = true;
-    if (On_.Ended) On_.Ended();
+    if (Over_) return;
+    Over_ = true;
+    if (Ended_) Ended_();
     web_show_ended();
     // The browser's callbacks still point here: the loop stays, deaf.
   }
@@ -178,16 +163,14 @@ class WebLoop {
   }
 
   TApplication& Application_;
-  TDXTimer& Timer_;
   WebVideo& Video_;
   WebKeys& Keys_;
   WebAudio& Audio_;
-  WebLoopHandlers On_;
+  std::function<void()> Ended_;
+  LoopCore Core_;
   double Start_ = emscripten_get_now();
-  bool Active_ = false;
-  bool EverActive_ = false;
   bool Pending_ = false;
-  bool Ended_ = false;
+  bool Over_ = false;
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The game's loop in the page: the browser's key and focus events go to the
-// form's handlers as they come, and the frame timer's tick runs from a timer
-// set for its deadline on a millisecond clock. The page runs nothing while
+// loop core (platform/loop_core.h) as they come, and the frame timer's tick
+// runs from a timer set for its deadline on a millisecond clock. The page runs nothing while
 // the game is paused. When the application is asked to quit, the loop ends
 // the game and leaves a still page that says so.
 #include <cstdint>
@@ -9,16 +9,14 @@
 
 #include "platform/application.h"
 #include "platform/dx_timer.h"
+#include "platform/loop_core.h"
 
 class WebAudio;
 class WebKeys;
 class WebVideo;
 
 struct WebLoopHandlers {
-  std::function<void(std::uint16_t& key, bool shift)> KeyDown;
-  std::function<void()> Activate;
-  std::function<void()> Deactivate;
-  std::function<void()> Timer;
+  LoopHandlers Form;
   // Ends the game (destroys the form); the loop hears no more events.
   std::function<void()> Ended;
 };
