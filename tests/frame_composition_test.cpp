@@ -78,7 +78,7 @@ struct TwinGames {
   }
 
   void JumpTo(int frame) {
-    Both([frame](HeadlessGame& g) { g.Game().FrameCount = frame; });
+    Both([frame](HeadlessGame& g) { g.SetFrame(frame); });
   }
 };
 

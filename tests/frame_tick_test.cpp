@@ -9,8 +9,6 @@ TEST(FrameTick, StartValuesAfterCreate) {
   EXPECT_EQ(s.CurrentScreen, ssMenu);
   EXPECT_EQ(s.FrameCount, 0);
   EXPECT_EQ(s.PlayerCount, 4);
-  EXPECT_EQ(s.MatchSeconds, 300);
-  EXPECT_EQ(s.PowerUpSeconds, 60);
   EXPECT_EQ(s.MenuRow, 0);
   EXPECT_EQ(s.MenuColumn, 0);
   EXPECT_EQ(s.LastInputFrame, 0);
@@ -21,8 +19,7 @@ TEST(FrameTick, StartValuesAfterCreate) {
   EXPECT_EQ(s.HighScorePixels, 0);
   EXPECT_TRUE(s.EnteredName.empty());
   EXPECT_EQ(s.WinnerIndex, 0);
-  for (const auto& p : s.Players) EXPECT_EQ(p, nullptr);
-  EXPECT_EQ(s.CurrentPowerUp, nullptr);
+  EXPECT_FALSE(s.Match);
 }
 
 // The form decodes the menu's picture before the first frame and the rest

@@ -39,6 +39,11 @@ struct HeadlessGame {
   }
 
   TGameState& Game() { return Form->Game; }
+  // Sets the tick count, and the running match's with it.
+  void SetFrame(int frame) {
+    Game().FrameCount = frame;
+    if (Game().Match) Game().Match->FrameCount = frame;
+  }
   void Tick(int n = 1) {
     for (int i = 0; i < n; ++i) Form->DXTimerTimer(1);
   }

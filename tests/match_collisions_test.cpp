@@ -32,7 +32,7 @@ TEST(Collisions, BounceGeometry) {
     g.Place(c.A, c.AX, c.AY);
     g.Place(c.B, c.BX, c.BY);
     const double angleA = g.P(c.A).Angle;
-    CollisionPass(g.F());
+    g.Pass(CollisionPass);
     EXPECT_NEAR(g.P(c.A).X, c.WantAX, 1e-9);
     EXPECT_NEAR(g.P(c.A).Y, c.WantAY, 1e-9);
     EXPECT_NEAR(g.P(c.B).X, c.WantBX, 1e-9);
@@ -51,7 +51,7 @@ TEST(Collisions, DiagonalBounceAndNoSecondBounceForTheReversePair) {
   MatchGame g(3);
   g.Place(2, 100, 100);
   g.Place(3, 110, 105);
-  CollisionPass(g.F());
+  g.Pass(CollisionPass);
   const double a = std::atan2(-5.0, -10.0);
   EXPECT_NEAR(g.P(2).Angle, a, 1e-15);
   EXPECT_EQ(g.P(2).Angle, g.P(3).Angle);
@@ -81,7 +81,7 @@ TEST(Collisions, AfterEffects) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     MatchGame g(2);
-    g.Game().FrameCount = c.Frame;
+    g.SetFrame(c.Frame);
     g.Place(1, 110, 100);
     g.Place(2, 100, 100);
     TPlayer& p = g.P(1);
@@ -90,7 +90,7 @@ TEST(Collisions, AfterEffects) {
     p.NoPaint = c.NoPaint;
     p.ShowStars = c.Stars;
     p.EffectEndFrame = c.EndFrame;
-    CollisionPass(g.F());
+    g.Pass(CollisionPass);
     EXPECT_EQ(p.EffectEndFrame, c.WantEnd);
     EXPECT_EQ(p.Speed, 0.5);
     EXPECT_FALSE(p.Thick);
@@ -106,17 +106,17 @@ TEST(Collisions, AfterEffects) {
 
 TEST(Collisions, SlowedForThreeHundredTicksWithTheOverlayUntilTheLast) {
   MatchGame g(2);
-  g.Game().FrameCount = 100;
+  g.SetFrame(100);
   g.Place(1, 110, 100);
   g.Place(2, 100, 100);
-  CollisionPass(g.F());
+  g.Pass(CollisionPass);
   TPlayer& p = g.P(1);
   g.Hold(1, true);
   p.X = 0;
-  for (int f = 101; f <= 399; ++f) p.Update(f);
+  for (int f = 101; f <= 399; ++f) g.Update(1, f);
   EXPECT_EQ(p.X, 299 * 2.0);
   EXPECT_TRUE(p.ShowDisabled);
-  p.Update(400);  // still half speed, then the effect ends
+  g.Update(1, 400);  // still half speed, then the effect ends
   EXPECT_EQ(p.X, 300 * 2.0);
   EXPECT_EQ(p.Speed, 1.0);
   EXPECT_FALSE(p.ShowDisabled);
@@ -124,11 +124,11 @@ TEST(Collisions, SlowedForThreeHundredTicksWithTheOverlayUntilTheLast) {
 
 TEST(Collisions, ThreePlayersMeetingBounceOnePlayerTwice) {
   MatchGame g(3);
-  g.Game().FrameCount = 50;
+  g.SetFrame(50);
   g.Place(1, 100, 100);
   g.Place(2, 100, 100);  // (1, 2): same place, 1 goes up 40 ...
   g.Place(3, 101, 60);   // ... onto 3, and (1, 3) pushes 1 left
-  CollisionPass(g.F());
+  g.Pass(CollisionPass);
   EXPECT_EQ(g.SoundCountOf(sndBounce), 2);
   EXPECT_NEAR(g.P(1).X, 60, 1e-9);
   EXPECT_NEAR(g.P(1).Y, 60, 1e-9);

@@ -8,6 +8,7 @@
 #include "assets/catalogue.h"
 #include "headless_game.h"
 #include "match/match.h"
+#include "match/match_drawing.h"
 #include "match/player.h"
 #include "match/power_up.h"
 #include "shell/input_bindings.h"
@@ -63,6 +64,14 @@ inline constexpr PlayerKeys KeysOf[5] = {
     {0, 0, 0}, {VK_UP, VK_LEFT, VK_RIGHT}, {'A', 'Q', 'Z'}, {VK_ADD, VK_RETURN, VK_SUBTRACT},
     {'U', 'H', 'K'}};
 
+// A copy of a shared surface as a plain one, to compare with Surface's drawing.
+inline Surface Flat(const SharedSurface& from) {
+  Surface flat(from.Width(), from.Height());
+  for (int y = 0; y < from.Height(); ++y)
+    std::copy(from.Row(y), from.Row(y) + from.Width(), flat.Row(y));
+  return flat;
+}
+
 // A fresh match of `players`, standing where the first match tick would run.
 struct MatchGame : HeadlessGame {
   explicit MatchGame(int players = 4, std::uint64_t seed = 1) {
@@ -74,19 +83,50 @@ struct MatchGame : HeadlessGame {
   }
 
   TMainForm& F() { return *Form; }
-  TPlayer& P(int n) { return *Game().Players[n - 1]; }
-  Surface& Canvas() { return Form->DXPaintBox; }
+  TMatch& M() { return *Game().Match; }
+  TPlayer& P(int n) { return M().Players[std::size_t(n - 1)]; }
+  SharedSurface& Canvas() { return M().Canvas; }
   ComposedFrame& Frame() { return Form->DXDraw.FrameSurface; }
+  TMatchArt Art() { return {Form->ImageList, Form->DXStars}; }
   std::vector<int>& Sounds() { return Form->DXWaveList.StartedLog; }
   int SoundCountOf(int index) { return int(std::count(Sounds().begin(), Sounds().end(), index)); }
 
-  // Holds exactly the given states of player n and samples the keyboard.
+  // Holds exactly the given states of player n, on the keys for ticks and in
+  // Input for the match's own steps.
   void Hold(int n, bool forward, bool left = false, bool right = false) {
     const PlayerKeys& k = KeysOf[n];
     forward ? Keys.Press(k.Forward) : Keys.Release(k.Forward);
     left ? Keys.Press(k.Left) : Keys.Release(k.Left);
     right ? Keys.Press(k.Right) : Keys.Release(k.Right);
     Form->DXInput.Update();
+    Input.Players[std::size_t(n - 1)] = {forward, left, right};
+  }
+  TTickInput Input;
+
+  // Player n's own move and paint of a tick at `frame`, with what it holds.
+  void Update(int n, int frame) { P(n).Update(Input.Players[std::size_t(n - 1)], frame, Canvas()); }
+  // Player n drawn as it stands, then its stars' step, as a tick does.
+  void Draw(int n) {
+    DrawSprite(P(n).Sprite(), n, Art(), Frame());
+    P(n).StepStars();
+  }
+
+  // Runs one pass of the match tick, and starts the sounds it asks for.
+  void Pass(void (*pass)(TMatch&, TStepEvents&)) {
+    TStepEvents events;
+    pass(M(), events);
+    PlayAll(events);
+  }
+  // Gives `player` the power-up's effect, with its sound.
+  void Apply(TPowerUpKind kind, TPlayer& player) {
+    TPowerUp p;
+    p.Kind = kind;
+    TStepEvents events;
+    ApplyPowerUp(M(), p, player, events);
+    PlayAll(events);
+  }
+  void PlayAll(const TStepEvents& events) {
+    for (int i = 0; i < events.SoundCount; ++i) Form->DXWaveList.Play(events.Sounds[std::size_t(i)]);
   }
 
   // Puts player n's sprite at (x, y).

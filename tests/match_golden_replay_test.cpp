@@ -38,7 +38,7 @@ ReplayResult Replay(int players, std::uint64_t seed) {
 
   ReplayResult r;
   while (form.Game.CurrentScreen == ssMatch) {
-    if (form.Game.FrameCount < form.Game.MatchSeconds * 30) {
+    if (form.Game.Match->FrameCount < form.Game.Match->EndFrame()) {
       ++r.MatchTicks;
       PilotKeys(g, players);
     }

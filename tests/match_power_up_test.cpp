@@ -18,13 +18,13 @@ TEST(PowerUp, ConstructionDrawsKindThenXThenYAndClamps) {
     bool atRight = false, atBottom = false;
     for (int n = 0; n < 3000; ++n) {
       // A copy of the generator predicts the draws.
-      TRandom probe = g.F().RandomGenerator;
+      TRandom probe = g.M().RandomGenerator;
       int kind = probe.Random(4);
       while (players <= 1 && kind == pkNoPaint) kind = probe.Random(4);
       const int x = probe.Random(640);
       const int y = probe.Random(400);
 
-      const TPowerUp p(g.F());
+      const TPowerUp p = NewPowerUp(g.M().RandomGenerator, players, g.M().Sizes);
       ASSERT_EQ(p.Kind, kind);
       ASSERT_EQ(p.Width, kIconW[kind]);
       ASSERT_EQ(p.Height, kIconH[kind]);
@@ -47,8 +47,8 @@ TEST(PowerUp, ConstructionDrawsKindThenXThenYAndClamps) {
 
 // Places a power-up of `kind` at (x, y) without drawing from the generator.
 void PutPowerUp(MatchGame& g, TPowerUpKind kind, int x, int y) {
-  g.Game().CurrentPowerUp = std::make_unique<TPowerUp>(g.F());
-  TPowerUp& p = *g.Game().CurrentPowerUp;
+  g.M().CurrentPowerUp = TPowerUp{};
+  TPowerUp& p = *g.M().CurrentPowerUp;
   p.Kind = kind;
   p.Width = kIconW[kind];
   p.Height = kIconH[kind];
@@ -77,11 +77,8 @@ TEST(PowerUp, PickupGoesToTheLowestNumberedOverlappingPlayer) {
     g.Place(2, c.P2X, 100);
     g.Place(3, c.P3X, 100);
     PutPowerUp(g, pkSpeed, c.IconX, 120);
-    g.Frame().CopyFrom(g.Canvas());  // the clean floor, as a tick starts
-    PickupPass(g.F());
-    // Drawn in the tick it is taken as well.
-    EXPECT_EQ(g.Frame().Pixel(c.IconX + 42, 160), marker::Icon(pkSpeed));
-    EXPECT_EQ(g.Game().CurrentPowerUp == nullptr, c.Taker != 0);
+    g.Pass(PickupPass);
+    EXPECT_EQ(!g.M().CurrentPowerUp, c.Taker != 0);
     for (int n = 2; n <= 3; ++n) EXPECT_EQ(g.P(n).Speed, n == c.Taker ? 2.0 : 1.0) << n;
   }
 }
@@ -104,16 +101,14 @@ TEST(PowerUp, EachKindGivesItsEffectAndSound) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Kind);
     MatchGame g(3);
-    g.Game().FrameCount = 1000;
+    g.SetFrame(1000);
     TPlayer& picker = g.P(2);
     // A slowed, disabled picker: kinds that leave Speed alone keep it at 0.5.
     picker.Speed = 0.5;
     picker.NoPaint = picker.ShowDisabled = true;
     picker.StarsReverse = true;
-    TPowerUp p(g.F());
     g.Sounds().clear();
-    p.Kind = c.Kind;
-    p.ApplyTo(picker);
+    g.Apply(c.Kind, picker);
     EXPECT_EQ(g.Sounds(), std::vector<int>{c.Sound});
     EXPECT_EQ(picker.EffectEndFrame, c.WantEnd);
     EXPECT_EQ(picker.Thick, c.WantThick);
@@ -136,15 +131,13 @@ TEST(PowerUp, EachKindGivesItsEffectAndSound) {
 
 TEST(PowerUp, NoPaintLeavesTheOthersOtherEffectsUntilTheNewEnd) {
   MatchGame g(2);
-  g.Game().FrameCount = 10;
+  g.SetFrame(10);
   TPlayer& other = g.P(1);
   other.Thick = true;
   other.Speed = 2.0;
   other.ShowStars = true;
   other.EffectEndFrame = 500;
-  TPowerUp p(g.F());
-  p.Kind = pkNoPaint;
-  p.ApplyTo(g.P(2));
+  g.Apply(pkNoPaint, g.P(2));
   EXPECT_TRUE(other.Thick && other.ShowStars);
   EXPECT_EQ(other.Speed, 2.0);
   EXPECT_EQ(other.EffectEndFrame, 910);
@@ -156,14 +149,11 @@ TEST(PowerUp, SprayBlotIsPaintedAtOnceEvenWhenStoppedFromPainting) {
   p.X = 300;
   p.Y = 380;  // the blot reaches under the status bar and is clipped there
   p.NoPaint = true;
-  Surface want(640, 480);
-  want.CopyFrom(g.Canvas());
+  Surface want = Flat(g.Canvas());
   want.BrushColor = PlayerColors[1];
   want.PenClear = true;
   want.FillEllipse(300 - 166, 380 - 142, 300 + 194, 380 + 218);
-  TPowerUp power(g.F());
-  power.Kind = pkSpray;
-  power.ApplyTo(p);
+  g.Apply(pkSpray, p);
   int differing = 0;
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) differing += g.Canvas().Pixel(x, y) != want.Pixel(x, y);
@@ -173,48 +163,44 @@ TEST(PowerUp, SprayBlotIsPaintedAtOnceEvenWhenStoppedFromPainting) {
 
 TEST(PowerUp, SprayEndsEveryEffectEighteenTicksLater) {
   MatchGame g(2);
-  g.Game().FrameCount = 100;
+  g.SetFrame(100);
   TPlayer& p = g.P(1);
   p.X = 100;
   p.Y = 100;
   p.Angle = 0;
   p.Speed = 2.0;  // from an earlier pkSpeed
   p.EffectEndFrame = 800;
-  TPowerUp power(g.F());
-  power.Kind = pkSpray;
-  power.ApplyTo(p);
+  g.Apply(pkSpray, p);
 
   // Stars from frame 17 in the ticks before the end: 17, 18, 17, 16, ... 3.
   std::vector<int> shown;
   g.Hold(1, true);
   for (int f = 101; f <= 118; ++f) {
-    p.Update(f);
+    g.Update(1, f);
     if (p.ShowStars) shown.push_back(p.StarFrame);
-    p.Draw();
+    g.Draw(1);
   }
   std::vector<int> want = {17, 18};
   for (int s = 17; s >= 3; --s) want.push_back(s);
   EXPECT_EQ(shown, want);
   EXPECT_EQ(p.X, 100 + 18 * 8.0);  // double speed up to and including tick 118
-  p.Update(119);
+  g.Update(1, 119);
   EXPECT_EQ(p.X, 100 + 18 * 8.0 + 4);
   EXPECT_EQ(p.EffectEndFrame, -1);
 }
 
 TEST(PowerUp, ThickWhileSlowedStaysSlowUntilItsEnd) {
   MatchGame g(2);
-  g.Game().FrameCount = 100;
+  g.SetFrame(100);
   TPlayer& p = g.P(1);
   p.Speed = 0.5;
   p.ShowDisabled = true;
   p.EffectEndFrame = 300;
-  TPowerUp power(g.F());
-  power.Kind = pkThick;
-  power.ApplyTo(p);
-  for (int f = 101; f < 1000; ++f) p.Update(f);
+  g.Apply(pkThick, p);
+  for (int f = 101; f < 1000; ++f) g.Update(1, f);
   EXPECT_EQ(p.Speed, 0.5);
   EXPECT_TRUE(p.Thick);
-  p.Update(1000);
+  g.Update(1, 1000);
   EXPECT_EQ(p.Speed, 1.0);
   EXPECT_FALSE(p.Thick);
 }
@@ -229,35 +215,35 @@ TEST(PowerUp, SpawnSchedule) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Players << " players, frame " << c.Frame);
     MatchGame g(c.Players);
-    g.Game().FrameCount = c.Frame;
-    PowerUpSpawn(g.F());
-    EXPECT_EQ(g.Game().CurrentPowerUp != nullptr, c.Spawns);
+    g.SetFrame(c.Frame);
+    PowerUpSpawn(g.M());
+    EXPECT_EQ(g.M().CurrentPowerUp.has_value(), c.Spawns);
   }
 }
 
 TEST(PowerUp, SpawnReplacesAnUntakenPowerUp) {
   MatchGame g(2);
   PutPowerUp(g, pkThick, 1, 2);
-  g.Game().FrameCount = 3600;
-  TRandom probe = g.F().RandomGenerator;
+  g.SetFrame(3600);
+  TRandom probe = g.M().RandomGenerator;
   const int kind = probe.Random(4);
-  PowerUpSpawn(g.F());
-  ASSERT_NE(g.Game().CurrentPowerUp, nullptr);
-  EXPECT_EQ(g.Game().CurrentPowerUp->Kind, kind);
-  EXPECT_EQ(g.Game().CurrentPowerUp->X, std::min(probe.Random(640), 640 - kIconW[kind]));
+  PowerUpSpawn(g.M());
+  ASSERT_TRUE(g.M().CurrentPowerUp);
+  EXPECT_EQ(g.M().CurrentPowerUp->Kind, kind);
+  EXPECT_EQ(g.M().CurrentPowerUp->X, std::min(probe.Random(640), 640 - kIconW[kind]));
 }
 
 TEST(PowerUp, SpawnedInOneTickIsDrawnAndTakenFromTheNext) {
   MatchGame g(2);
-  g.Game().FrameCount = 1799;
+  g.SetFrame(1799);
   g.Tick();  // match tick at 1799
   g.Tick();  // 1800: spawned after the pickup pass
-  ASSERT_NE(g.Game().CurrentPowerUp, nullptr);
-  TPowerUp& p = *g.Game().CurrentPowerUp;
+  ASSERT_TRUE(g.M().CurrentPowerUp);
+  TPowerUp& p = *g.M().CurrentPowerUp;
   // Move player 1 onto it; the next tick's pickup pass hands it over.
   g.Place(1, p.X, p.Y - 27);
   g.Tick();
-  EXPECT_EQ(g.Game().CurrentPowerUp, nullptr);
+  EXPECT_FALSE(g.M().CurrentPowerUp);
   EXPECT_EQ(g.Sounds().size(), 1u);
 }
 

@@ -13,26 +13,30 @@ bool FloorIsClean(MatchGame& g) {
   return true;
 }
 
+SharedSurface SolidCanvas(TColor colour) { return SharedSurface(marker::Solid(640, 480, colour)); }
+
 TEST(MatchStart, SettingsByPlayerCount) {
   struct Case { int Players, MatchSeconds, PowerUpSeconds; };
   for (const Case& c : {Case{1, 120, 45}, Case{2, 300, 60}, Case{3, 300, 60}, Case{4, 300, 60}}) {
     SCOPED_TRACE(c.Players);
     MatchGame g(c.Players);
-    g.Game().FrameCount = 1234;
+    g.SetFrame(1234);
     g.Game().CurrentScreen = ssMenu;
     g.Game().WinnerIndex = 3;
     g.Game().LastInputFrame = 77;
     g.Game().Results[1].PixelCount = 9;
-    g.Canvas().Fill(PlayerColors[1]);
-    g.Game().CurrentPowerUp = std::make_unique<TPowerUp>(g.F());
+    g.Canvas() = SolidCanvas(PlayerColors[1]);
+    g.M().CurrentPowerUp = TPowerUp{};
     g.F().StartMatch();
-    EXPECT_EQ(g.Game().MatchSeconds, c.MatchSeconds);
-    EXPECT_EQ(g.Game().PowerUpSeconds, c.PowerUpSeconds);
+    EXPECT_EQ(g.M().MatchSeconds, c.MatchSeconds);
+    EXPECT_EQ(g.M().PowerUpSeconds, c.PowerUpSeconds);
+    EXPECT_EQ(g.M().PlayerCount, c.Players);
     EXPECT_EQ(g.Game().CurrentScreen, ssMatch);
     EXPECT_EQ(g.Game().FrameCount, 0);
+    EXPECT_EQ(g.M().FrameCount, 1) << "the starting tick's count makes it the first";
     EXPECT_TRUE(FloorIsClean(g));
-    for (int n = 1; n <= 4; ++n) ASSERT_NE(g.Game().Players[n - 1], nullptr) << n;
-    EXPECT_EQ(g.Game().CurrentPowerUp, nullptr);
+    for (int n = 1; n <= 4; ++n) EXPECT_EQ(g.P(n).Index, n);
+    EXPECT_FALSE(g.M().CurrentPowerUp);
     // Nothing else is reset.
     EXPECT_EQ(g.Game().WinnerIndex, 3);
     EXPECT_EQ(g.Game().LastInputFrame, 77);
@@ -42,23 +46,21 @@ TEST(MatchStart, SettingsByPlayerCount) {
 
 TEST(MatchEnd, CutShortGoesBackToTheMenuAndKeepsTheResults) {
   MatchGame g(2);
-  g.Game().FrameCount = 4000;
+  g.SetFrame(4000);
   g.Game().Results[0] = {123, 0.5};
   g.Game().WinnerIndex = 2;
   g.Game().HighScorePixels = 55;
   g.Game().LastInputFrame = 3999;
-  g.Game().CurrentPowerUp = std::make_unique<TPowerUp>(g.F());
-  g.Canvas().Fill(PlayerColors[1]);
+  g.M().CurrentPowerUp = TPowerUp{};
+  g.Canvas() = SolidCanvas(PlayerColors[1]);
   g.F().EndMatch();
   EXPECT_EQ(g.Game().CurrentScreen, ssMenu);
   EXPECT_EQ(g.Game().Results[0].PixelCount, 123);
   EXPECT_EQ(g.Game().WinnerIndex, 2);
   EXPECT_EQ(g.Game().HighScorePixels, 55);
   EXPECT_FALSE(g.Game().EnteringName);
-  EXPECT_TRUE(FloorIsClean(g));
   EXPECT_TRUE(g.Sounds().empty());
-  for (const auto& p : g.Game().Players) EXPECT_EQ(p, nullptr);
-  EXPECT_EQ(g.Game().CurrentPowerUp, nullptr);
+  EXPECT_FALSE(g.Game().Match) << "the match, its players, power-up and canvas are gone";
   EXPECT_EQ(g.Game().LastInputFrame, 0);
   EXPECT_EQ(g.Game().FrameCount, 4000);
 }
@@ -68,14 +70,13 @@ TEST(MatchEnd, TimeOutEndsTheMatchAtTheStartOfTheLastTick) {
     SCOPED_TRACE(players);
     MatchGame g(players);
     const int end = players == 1 ? 3600 : 9000;
-    g.Game().FrameCount = end - 1;
+    g.SetFrame(end - 1);
     g.Tick();
     EXPECT_EQ(g.Game().CurrentScreen, ssMatch);
     EXPECT_EQ(g.Game().FrameCount, end);
     g.Tick();
     EXPECT_EQ(g.Game().CurrentScreen, ssResults);
-    for (const auto& p : g.Game().Players) EXPECT_EQ(p, nullptr);
-    EXPECT_TRUE(FloorIsClean(g));
+    EXPECT_FALSE(g.Game().Match);
   }
 }
 
@@ -84,7 +85,7 @@ void EndWithCounts(MatchGame& g, const std::array<int, 4>& counts) {
   int at = 0;
   for (int n = 0; n < 4; ++n)
     for (int k = 0; k < counts[n]; ++k, ++at) g.Canvas().SetPixel(at % 640, at / 640, PlayerColors[n + 1]);
-  g.Game().FrameCount = g.Game().MatchSeconds * 30;
+  g.SetFrame(g.M().EndFrame());
   g.F().EndMatch();
 }
 
@@ -109,7 +110,7 @@ TEST(MatchEnd, PercentOfTheWholeFloorAndOfOnePixel) {
   MatchGame g(2);
   for (int y = 0; y < 400; ++y)
     for (int x = 0; x < 640; ++x) g.Canvas().SetPixel(x, y, PlayerColors[2]);
-  g.Game().FrameCount = 9000;
+  g.SetFrame(9000);
   g.F().EndMatch();
   EXPECT_EQ(g.Game().Results[1].PixelCount, 256000);
   EXPECT_EQ(g.Game().Results[1].Percent, 100.0);
@@ -156,8 +157,7 @@ TEST(Census, EdgeCases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    Surface canvas(640, 480);
-    canvas.Fill(marker::Floor);
+    SharedSurface canvas = SolidCanvas(marker::Floor);
     canvas.SetPixel(c.X, c.Y, c.Colour);
     std::int32_t counts[4] = {-1, -1, -1, -1};
     PixelCensus(canvas, counts);
@@ -167,7 +167,7 @@ TEST(Census, EdgeCases) {
 
 TEST(Census, MatchesThePixelByPixelRuleOnARandomCanvas) {
   std::mt19937 rng(12345);
-  Surface canvas(640, 480);
+  SharedSurface canvas(640, 480);
   const TColor palette[] = {PlayerColors[1], PlayerColors[2], PlayerColors[3], PlayerColors[4],
                             PlayerColors[1] ^ 0x10000, PlayerColors[4] ^ 0x80, marker::Floor};
   for (int y = 0; y < 480; ++y)

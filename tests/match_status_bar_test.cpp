@@ -17,29 +17,16 @@ TEST(StatusBar, Clocks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Frame);
-    TGameState war;
-    war.FrameCount = c.Frame;
-    war.MatchSeconds = 300;
-    war.PowerUpSeconds = 60;
-    const TStatusClocks w = StatusClocks(war);
+    const TStatusClocks w = StatusClocks(c.Frame, 300, 60);
     EXPECT_EQ(w.Match, c.War);
     EXPECT_EQ(w.PowerUp, c.WarPowerUp);
     if (*c.Score == 0) continue;
-    TGameState score;
-    score.FrameCount = c.Frame;
-    score.MatchSeconds = 120;
-    score.PowerUpSeconds = 45;
-    const TStatusClocks s = StatusClocks(score);
+    const TStatusClocks s = StatusClocks(c.Frame, 120, 45);
     EXPECT_EQ(s.Match, c.Score);
     EXPECT_EQ(s.PowerUp, c.ScorePowerUp);
   }
-  TGameState seven;
-  seven.FrameCount = 0;
-  seven.MatchSeconds = 7;
-  seven.PowerUpSeconds = 7;
-  EXPECT_EQ(StatusClocks(seven).Match, "0:07");
-  seven.MatchSeconds = 754;  // minutes of more than one digit
-  EXPECT_EQ(StatusClocks(seven).Match, "12:34");
+  EXPECT_EQ(StatusClocks(0, 7, 7).Match, "0:07");
+  EXPECT_EQ(StatusClocks(0, 754, 7).Match, "12:34") << "minutes of more than one digit";
 }
 
 TEST(StatusBar, FunnyModeFlashesOnEvenTicksAndScreamsOnce) {
@@ -52,8 +39,8 @@ TEST(StatusBar, FunnyModeFlashesOnEvenTicksAndScreamsOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.Funny ? "funny " : "plain ") << c.Frame);
     MatchGame g(2);
-    g.Game().FunnyMode = c.Funny;
-    g.Game().FrameCount = c.Frame;
+    g.M().FunnyMode = c.Funny;
+    g.SetFrame(c.Frame);
     g.Tick();
     EXPECT_EQ(g.Frame().Pixel(320, 200) == marker::Face, c.Flash);
     EXPECT_EQ(g.Frame().Pixel(320, 470) == marker::Face, c.Flash) << "over the status bar too";

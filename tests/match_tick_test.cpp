@@ -33,15 +33,15 @@ TEST(MatchTick, PowerUpOverPlayersStatusBarOverAll) {
   MatchGame g(2);
   g.Place(1, 100, 357);
   g.P(1).Angle = std::numbers::pi / 2;  // the dot falls under the status bar
-  g.Game().CurrentPowerUp = std::make_unique<TPowerUp>(g.F());
-  TPowerUp& p = *g.Game().CurrentPowerUp;
+  g.M().CurrentPowerUp = TPowerUp{};
+  TPowerUp& p = *g.M().CurrentPowerUp;
   p.Kind = pkThick;
   p.Width = 26;
   p.Height = 37;
   p.X = 110;
   p.Y = 340;  // over the sprite's top, clear of its contact box (rows 384..399)
   g.Tick();
-  ASSERT_NE(g.Game().CurrentPowerUp, nullptr);
+  ASSERT_TRUE(g.M().CurrentPowerUp);
   EXPECT_EQ(g.Frame().Pixel(115, 360), marker::Icon(pkThick));
   EXPECT_EQ(g.Frame().Pixel(101, 360), marker::Brush);
   EXPECT_EQ(g.Frame().Pixel(113, 424), marker::StatusBar);
@@ -49,10 +49,10 @@ TEST(MatchTick, PowerUpOverPlayersStatusBarOverAll) {
 
 TEST(MatchTick, SpawnIsNotDrawnInItsOwnTick) {
   MatchGame g(2);
-  g.Game().FrameCount = 1800;
+  g.SetFrame(1800);
   g.Tick();
-  ASSERT_NE(g.Game().CurrentPowerUp, nullptr);
-  const TPowerUp& p = *g.Game().CurrentPowerUp;
+  ASSERT_TRUE(g.M().CurrentPowerUp);
+  const TPowerUp& p = *g.M().CurrentPowerUp;
   const int x = p.X + p.Width / 2, y = p.Y + p.Height / 2;
   const TColor icon = marker::Icon(p.Kind);
   EXPECT_NE(g.Frame().Pixel(x, y), icon);
@@ -73,8 +73,8 @@ TEST(MatchTick, PickupSeesThisTicksBounces) {
     MatchGame g(2);
     g.Place(1, 100, 100);
     g.Place(2, 110, 100);
-    g.Game().CurrentPowerUp = std::make_unique<TPowerUp>(g.F());
-    TPowerUp& p = *g.Game().CurrentPowerUp;
+    g.M().CurrentPowerUp = TPowerUp{};
+    TPowerUp& p = *g.M().CurrentPowerUp;
     p.Kind = pkThick;
     p.Width = 26;
     p.Height = 37;
@@ -83,8 +83,10 @@ TEST(MatchTick, PickupSeesThisTicksBounces) {
     g.Tick();
     ASSERT_EQ(g.P(1).X, 60);
     ASSERT_EQ(g.P(2).X, 150);
-    EXPECT_EQ(g.Game().CurrentPowerUp == nullptr, c.Taker != 0);
+    EXPECT_EQ(!g.M().CurrentPowerUp, c.Taker != 0);
     for (int n = 1; n <= 2; ++n) EXPECT_EQ(g.P(n).Thick, n == c.Taker) << n;
+    // Drawn in the tick it is taken as well, over the brushes.
+    EXPECT_EQ(g.Frame().Pixel(c.IconX + 13, 150), marker::Icon(pkThick));
   }
 }
 

@@ -118,7 +118,7 @@ TEST(MenuSelect, GameEntriesStartAMatchOfThatSize) {
     EXPECT_EQ(s.PlayerCount, row + 1);
     EXPECT_EQ(s.CurrentScreen, ssMatch);
     EXPECT_EQ(s.FrameCount, 1);  // StartMatch set 0, the tick counted itself
-    EXPECT_EQ(s.MatchSeconds, row == 0 ? 120 : 300);
+    EXPECT_EQ(s.Match->MatchSeconds, row == 0 ? 120 : 300);
     EXPECT_EQ(s.LastInputFrame, 6);
     EXPECT_EQ(g.Form->DXWaveList.StartedLog, kClick);
   }

@@ -215,12 +215,12 @@ TEST(PadPlayers, PullingOutAControllerMidMatchStopsItsPlayerAndNothingElse) {
   const std::int32_t one = g.Pads.Connect();
   const std::int32_t two = g.Pads.Connect();
   PlayMatchToTheEnd(g, 2, 0);
-  g.Game().FrameCount = 100;
+  g.SetFrame(100);
   g.Pads.Press(one, PadA);
   g.Pads.Press(two, PadA);
   g.Pads.Press(two, PadDpadLeft);
   g.Tick(3);
-  const TPlayer& p2 = *g.Game().Players[1];
+  const TPlayer& p2 = g.Game().Match->Players[1];
   ASSERT_EQ(StatesOn(g), (std::vector<int>{isLeft, 4, 7, 8, isSelect}));
 
   g.Pads.Disconnect(two);
@@ -284,7 +284,7 @@ TEST(PadMenus, BAndBackActAsEscapeExceptOnTheMenu) {
       const std::int32_t pad = g.Pads.Connect();
       if (c.From == ssMatch) {
         PlayMatchToTheEnd(g, 2, 3);
-        g.Game().FrameCount = 50;  // well before full time: cut short
+        g.SetFrame(50);  // well before full time: cut short
       }
       g.Game().CurrentScreen = c.From;
       g.Game().EnteringName = c.NameEntry;
@@ -297,7 +297,7 @@ TEST(PadMenus, BAndBackActAsEscapeExceptOnTheMenu) {
       EXPECT_FALSE(g.App.Terminated());
       EXPECT_EQ(g.Form->DXWaveList.StartedLog, c.Click ? kClick : std::vector<int>{});
       if (c.From == ssMatch) {
-        EXPECT_EQ(g.Game().Players[0], nullptr);
+        EXPECT_FALSE(g.Game().Match);
       }
     }
   }
@@ -340,7 +340,7 @@ TEST(PadMenus, BLeavesAMatchWithoutTheHeldAStartingTheNext) {
   HeadlessGame g;
   const std::int32_t pad = g.Pads.Connect();
   PlayMatchToTheEnd(g, 2, 0);
-  g.Game().FrameCount = 100;
+  g.SetFrame(100);
   g.Pads.Press(pad, PadA);
   g.Tick(3);
   g.Pads.Press(pad, PadB);

@@ -34,7 +34,7 @@ TEST(PlayerDrawing, LayersAreBrushDotStarsDisabled) {
     p.Angle = -kPi / 2;  // dot at (Round(X + 12), Round(Y + 6))
     p.ShowStars = c.Stars;
     p.ShowDisabled = c.Disabled;
-    p.Draw();
+    g.Draw(1);
     EXPECT_EQ(g.Frame().Pixel(100, 100), c.Sprite);
     EXPECT_EQ(g.Frame().Pixel(127, 142), c.Sprite);
     EXPECT_EQ(g.Frame().Pixel(128, 142), marker::Floor);
@@ -51,7 +51,7 @@ TEST(PlayerDrawing, PositionsRoundHalvesToEven) {
     p.X = c.X;
     p.Y = c.Y;
     p.Angle = 0;
-    p.Draw();
+    g.Draw(1);
     EXPECT_EQ(g.Frame().Pixel(c.Left, c.Top), marker::Brush) << c.X;
     EXPECT_EQ(g.Frame().Pixel(c.Left - 1, c.Top), marker::Floor) << c.X;
     EXPECT_EQ(g.Frame().Pixel(c.Left, c.Top - 1), marker::Floor) << c.X;
@@ -68,7 +68,7 @@ TEST(PlayerDrawing, DirectionDotRunsThirtyPixelsAhead) {
     p.X = 200;
     p.Y = 200;
     p.Angle = c.Angle;
-    p.Draw();
+    g.Draw(3);
     EXPECT_EQ(g.Frame().Pixel(c.DotX, c.DotY), marker::Dot) << c.Angle;
     EXPECT_EQ(g.Frame().Pixel(c.DotX + 2, c.DotY + 2), marker::Dot) << c.Angle;
   }
@@ -88,7 +88,7 @@ TEST(PlayerDrawing, DirectionDotRoundsTheWholeSum) {
     p.X = c.X;
     p.Y = c.Y;
     p.Angle = c.Angle;
-    p.Draw();
+    g.Draw(1);
     EXPECT_EQ(g.Frame().Pixel(c.DotX, c.DotY), marker::Dot) << c.Angle;
     EXPECT_EQ(g.Frame().Pixel(c.DotX - 1, c.DotY), marker::Floor) << c.Angle;
     EXPECT_EQ(g.Frame().Pixel(c.DotX, c.DotY - 1), marker::Floor) << c.Angle;
@@ -102,7 +102,7 @@ TEST(PlayerDrawing, ClampCornerIsCutOffByTheSurfaceEdge) {
   p.Y = -33;
   p.Angle = -3 * kPi / 4;  // the dot falls off the surface
   p.ShowStars = p.ShowDisabled = true;
-  p.Draw();
+  g.Draw(1);
   EXPECT_EQ(g.Frame().Pixel(0, 0), marker::Disabled);
   EXPECT_EQ(g.Frame().Pixel(22, 9), marker::Disabled);
   EXPECT_EQ(g.Frame().Pixel(23, 9), marker::Floor);
@@ -110,10 +110,11 @@ TEST(PlayerDrawing, ClampCornerIsCutOffByTheSurfaceEdge) {
 }
 
 // Frames shown by `ticks` draws, read back from the marker colour.
-std::vector<int> FramesShown(DrawFixture& g, TPlayer& p, int ticks) {
+std::vector<int> FramesShown(DrawFixture& g, int n, int ticks) {
+  TPlayer& p = g.P(n);
   std::vector<int> shown;
   for (int i = 0; i < ticks; ++i) {
-    p.Draw();
+    g.Draw(n);
     const TColor c = g.Frame().Pixel(RoundHalfEven(p.X) + 1, RoundHalfEven(p.Y) + 1);
     shown.push_back(ColorG(c) - 100);
   }
@@ -129,7 +130,7 @@ TEST(PlayerDrawing, StarsPingPongFromTheFirstFrame) {
   for (int f = 0; f <= 18; ++f) want.push_back(f);
   for (int f = 17; f >= 0; --f) want.push_back(f);
   for (int f = 1; f <= 3; ++f) want.push_back(f);
-  EXPECT_EQ(FramesShown(g, p, 40), want);
+  EXPECT_EQ(FramesShown(g, 1, 40), want);
   EXPECT_EQ(p.StarFrame, 4);
   EXPECT_FALSE(p.StarsReverse);
 }
@@ -139,8 +140,8 @@ TEST(PlayerDrawing, StarsStandStillWhileHidden) {
   TPlayer& p = g.P(1);
   p.StarFrame = 9;
   p.StarsReverse = true;
-  p.Draw();
-  p.Draw();
+  g.Draw(1);
+  g.Draw(1);
   EXPECT_EQ(p.StarFrame, 9);
   EXPECT_TRUE(p.StarsReverse);
 }

@@ -65,7 +65,7 @@ TEST(PlayerUpdate, MovesTurnsAndClamps) {
     p.Angle = c.Angle;
     p.Speed = c.Speed;
     g.Hold(1, c.Forward, c.Left, c.Right);
-    p.Update(1);
+    g.Update(1, 1);
     EXPECT_NEAR(p.X, c.WantX, 1e-9);
     EXPECT_NEAR(p.Y, c.WantY, 1e-9);
     EXPECT_NEAR(p.Angle, c.WantAngle, 1e-12);
@@ -78,7 +78,9 @@ TEST(PlayerUpdate, EachPlayerReadsItsOwnThreeStates) {
     MatchGame g;
     g.Hold(n, true, false, true);
     const double x = g.P(n).X, y = g.P(n).Y, a = g.P(n).Angle;
-    for (int m = 1; m <= 4; ++m) g.P(m).Update(1);
+    // Through the keys: the tick's input as the shell reads it.
+    const TTickInput in = g.F().ReadTickInput();
+    for (int m = 1; m <= 4; ++m) g.P(m).Update(in.Players[std::size_t(m - 1)], 1, g.Canvas());
     EXPECT_NEAR(g.P(n).X, x + 4 * std::cos(a), 1e-9);
     EXPECT_NEAR(g.P(n).Y, y + 4 * std::sin(a), 1e-9);
     EXPECT_NEAR(g.P(n).Angle, a + kTurn, 1e-12);
@@ -112,12 +114,11 @@ TEST(PlayerUpdate, PaintsTheDiscOfItsBoxOntoTheCanvas) {
     p.Y = c.Y;
     p.Thick = c.Thick;
     p.NoPaint = c.NoPaint;
-    Surface want(640, 480);
-    want.CopyFrom(g.Canvas());
+    Surface want = Flat(g.Canvas());
     want.BrushColor = PlayerColors[2];
     want.PenClear = true;
     want.FillEllipse(c.X1, c.Y1, c.X2, c.Y2);
-    p.Update(1);
+    g.Update(2, 1);
     int differing = 0;
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x) differing += g.Canvas().Pixel(x, y) != want.Pixel(x, y);
@@ -139,14 +140,14 @@ TEST(PlayerUpdate, EffectsEndTogetherOnExactlyTheirEndFrame) {
   };
 
   arm(50);
-  p.Update(49);
+  g.Update(1, 49);
   EXPECT_EQ(p.EffectEndFrame, 50);
   EXPECT_TRUE(p.Thick && p.NoPaint && p.ShowStars && p.ShowDisabled);
 
-  p.Update(51);  // a later frame does not end them: the test is equality
+  g.Update(1, 51);  // a later frame does not end them: the test is equality
   EXPECT_EQ(p.EffectEndFrame, 50);
 
-  p.Update(50);
+  g.Update(1, 50);
   EXPECT_EQ(p.EffectEndFrame, -1);
   EXPECT_FALSE(p.Thick || p.NoPaint || p.ShowStars || p.ShowDisabled);
   EXPECT_EQ(p.Speed, 1.0);
@@ -155,7 +156,7 @@ TEST(PlayerUpdate, EffectsEndTogetherOnExactlyTheirEndFrame) {
 
   // No pending effect: nothing ends, even at frame -1's neighbours.
   p.Speed = 0.5;
-  for (int f = 0; f < 3; ++f) p.Update(f);
+  for (int f = 0; f < 3; ++f) g.Update(1, f);
   EXPECT_EQ(p.Speed, 0.5);
 }
 
@@ -169,12 +170,12 @@ TEST(PlayerUpdate, TheEndingTickStillMovesAndPaintsUnderTheEffect) {
   p.Thick = true;
   p.EffectEndFrame = 10;
   g.Hold(1, true);
-  p.Update(10);
+  g.Update(1, 10);
   EXPECT_EQ(p.X, 108);  // moved at double speed
   // The thick disc reaches 14 pixels left of the sprite.
   EXPECT_EQ(g.Canvas().Pixel(108 - 13, 138), PlayerColors[1]);
-  g.Canvas().Fill(marker::Floor);
-  p.Update(11);
+  g.Canvas() = g.F().Floor;  // the clean floor again
+  g.Update(1, 11);
   EXPECT_EQ(p.X, 112);
   EXPECT_EQ(g.Canvas().Pixel(112 - 13, 138), marker::Floor);
   EXPECT_EQ(g.Canvas().Pixel(112, 138), PlayerColors[1]);

@@ -21,13 +21,13 @@ inline constexpr PilotKeySet kPilotKeys[5] = {
 struct Decision { bool Forward, Left, Right; };
 
 // What player n holds in the tick that begins with `frame`.
-inline Decision Pilot(const TGameState& game, int n, int frame) {
-  const TPlayer& p = *game.Players[n - 1];
+inline Decision Pilot(const TMatch& match, int n, int frame) {
+  const TPlayer& p = match.Players[std::size_t(n - 1)];
   const double cx = p.X + 14, cy = p.Y + 35;
   double target = 0;
   bool steer = false;
-  if (game.CurrentPowerUp) {
-    const TPowerUp& pu = *game.CurrentPowerUp;
+  if (match.CurrentPowerUp) {
+    const TPowerUp& pu = *match.CurrentPowerUp;
     target = ArcTangent2(pu.Y + pu.Height / 2.0 - cy, pu.X + pu.Width / 2.0 - cx);
     steer = true;
   } else if (cx < 40 || cx > 600 || cy < 30 || cy > 360) {
@@ -45,8 +45,9 @@ inline Decision Pilot(const TGameState& game, int n, int frame) {
 
 // Holds the pilot's keys of players 1..players for the coming tick.
 inline void PilotKeys(HeadlessGame& g, int players) {
+  if (!g.Game().Match) return;
   for (int n = 1; n <= players; ++n) {
-    const Decision d = Pilot(g.Game(), n, g.Game().FrameCount);
+    const Decision d = Pilot(*g.Game().Match, n, g.Game().Match->FrameCount);
     const PilotKeySet& k = kPilotKeys[n];
     d.Forward ? g.Keys.Press(k.Forward) : g.Keys.Release(k.Forward);
     d.Left ? g.Keys.Press(k.Left) : g.Keys.Release(k.Left);

@@ -46,7 +46,7 @@ class NumericLocale {
   std::string Old_;
 };
 
-void PaintBlock(Surface& canvas, int x0, int y0, int w, int h, TColor colour) {
+void PaintBlock(SharedSurface& canvas, int x0, int y0, int w, int h, TColor colour) {
   for (int y = y0; y < y0 + h; ++y)
     for (int x = x0; x < x0 + w; ++x) canvas.SetPixel(x, y, colour);
 }
@@ -125,8 +125,8 @@ TEST(ResultsLines, WinnerMarkedOnlyInAMatchOfTwoOrMore) {
     SCOPED_TRACE(c.Name);
     HeadlessGame g;
     PlayMatchToTheEnd(g, c.Players, 0);  // no match tick ran: nothing painted
-    PaintBlock(g.Form->DXPaintBox, 0, 0, 64, c.Painter2 / 64, PlayerColors[2]);
-    PaintBlock(g.Form->DXPaintBox, 100, 0, 64, c.Painter3 / 64, PlayerColors[3]);
+    PaintBlock(g.Game().Match->Canvas, 0, 0, 64, c.Painter2 / 64, PlayerColors[2]);
+    PaintBlock(g.Game().Match->Canvas, 100, 0, 64, c.Painter3 / 64, PlayerColors[3]);
     g.Tick();
     ASSERT_EQ(g.Game().CurrentScreen, ssResults);
     EXPECT_EQ(g.Game().WinnerIndex, c.Winner);

@@ -86,6 +86,12 @@ bool FontResolves(TMainForm& form) {
   return canvas.TextWidth("x") > 0;
 }
 
+// Sets the tick count, and the running match's with it.
+void SetFrames(TGameState& s, int frame) {
+  s.FrameCount = frame;
+  if (s.Match) s.Match->FrameCount = frame;
+}
+
 // Runs a tick of `g` with the overlay off, one with it on and one with it
 // off again (its rows must be shown afresh), each from the state that `set`
 // makes, and compares every presented frame with the reference from row
@@ -216,7 +222,7 @@ TEST(ReferenceFrame, MatchStatusBarForOneToFourPlayers) {
     g.Form->StartMatch();
     std::vector<PlacedPicture> pictures = {{imgBG2, 0, 400}};
     if (c.Funny) pictures.push_back({imgBG3, 0, 0});
-    ExpectFrames(g, [&](TGameState& s) { s.FrameCount = c.Frame; }, pictures,
+    ExpectFrames(g, [&](TGameState& s) { SetFrames(s, c.Frame); }, pictures,
                  {{"Time:", 100, 420, 12, clBlack, Align::EndsAt},
                   {"PowerUp:", 100, 440, 12, clBlack, Align::EndsAt},
                   {c.Clock, 104, 420, 12},
@@ -232,8 +238,8 @@ TEST(ReferenceFrame, MatchStatusBarForOneToFourPlayers) {
 TEST(ReferenceFrame, FunnyFlashLiesUnderTheStatusTextsAndTheOverlay) {
   MatchGame g(2);
   if (!FontResolves(*g.Form)) GTEST_SKIP() << "no font resolves for Coolsville";
-  g.Game().FunnyMode = true;
-  ExpectFrames(g, [](TGameState& s) { s.FrameCount = 900; }, {{imgBG3, 0, 0}},
+  g.Game().Match->FunnyMode = true;
+  ExpectFrames(g, [](TGameState& s) { SetFrames(s, 900); }, {{imgBG3, 0, 0}},
                {{"Time:", 100, 420, 12, clBlack, Align::EndsAt},
                 {"PowerUp:", 100, 440, 12, clBlack, Align::EndsAt},
                 {"4:30", 104, 420, 12},

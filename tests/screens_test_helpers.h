@@ -16,7 +16,7 @@ inline void PlayMatchToTheEnd(HeadlessGame& g, int players, int ticks) {
   ASSERT_EQ(g.Game().CurrentScreen, ssMatch);
   ASSERT_EQ(g.Game().PlayerCount, players);
   g.Tick(ticks);
-  g.Game().FrameCount = g.Game().MatchSeconds * 30;
+  g.SetFrame(g.Game().Match->EndFrame());
 }
 
 // A one-player match that sets a new record and opens the name entry.

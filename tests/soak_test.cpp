@@ -31,10 +31,7 @@ void CheckInvariants(HeadlessGame& g, bool bouncedThisTick) {
   const TGameState& s = g.Game();
   ASSERT_LE(int(s.CurrentScreen), 3);
   const bool inMatch = s.CurrentScreen == ssMatch;
-  for (int i = 0; i < 4; ++i) ASSERT_EQ(s.Players[i] != nullptr, inMatch) << "player " << i + 1;
-  if (!inMatch) {
-    ASSERT_EQ(s.CurrentPowerUp, nullptr);
-  }
+  ASSERT_EQ(s.Match.has_value(), inMatch);
   if (s.EnteringName) {
     ASSERT_EQ(s.CurrentScreen, ssResults);
   }
@@ -43,8 +40,9 @@ void CheckInvariants(HeadlessGame& g, bool bouncedThisTick) {
   ASSERT_LT(s.MenuRow, s.MenuColumn == 0 ? 5 : 2);
   ASSERT_LE(s.EnteredName.size(), 15u);
   if (!inMatch) return;
-  for (int i = 0; i < s.PlayerCount; ++i) {
-    const TPlayer& p = *s.Players[i];
+  ASSERT_EQ(s.Match->FrameCount, s.FrameCount);
+  for (int i = 0; i < s.Match->PlayerCount; ++i) {
+    const TPlayer& p = s.Match->Players[std::size_t(i)];
     // Update keeps a player inside its bounds; only a bounce later in the
     // same tick may push it past them, by at most two 40-pixel pushes.
     const double slack = bouncedThisTick ? 80.0 : 0.0;
@@ -78,7 +76,7 @@ void RunShard(const Shard& shard) {
     const int playersBefore = s.PlayerCount;
     // This tick's time-out check ends the match at full time; a select key
     // still held may then leave the results screen in the same tick.
-    const bool timeUp = before == ssMatch && s.FrameCount >= s.MatchSeconds * 30;
+    const bool timeUp = before == ssMatch && s.Match->FrameCount >= s.Match->EndFrame();
 
     switch (s.CurrentScreen) {
       case ssMenu: {

@@ -1,29 +1,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "assets/catalogue.h"
+#include "assets/catalogue_index.h"
 #include "match/match.h"
-#include "match/player.h"
 #include "match/trigonometry.h"
-#include "shell/main_form.h"
 
 void NormalizeVector(double& dx, double& dy) {
   const double scale = 1.0 / std::sqrt(dx * dx + dy * dy);
   dx *= scale;
   dy *= scale;
-}
-
-void CollisionPass(TMainForm& form) {
-  TGameState& game = form.Game;
-  for (int i = 0; i < game.PlayerCount; ++i) {
-    for (int j = 0; j < game.PlayerCount; ++j) {
-      if (j == i) continue;
-      // Boxes are rebuilt per pair so that an earlier bounce counts.
-      TPlayer& self = *game.Players[i];
-      TPlayer& other = *game.Players[j];
-      if (Overlap(self.ContactBox(), other.ContactBox())) self.Bounce(other);
-    }
-  }
 }
 
 namespace {
@@ -38,11 +23,10 @@ void SetBounceEffects(TPlayer& p, std::int32_t now, double angle) {
   p.Angle = angle;
 }
 
-}  // namespace
-
-void TPlayer::Bounce(TPlayer& other) {
-  double dx = X - other.X;
-  double dy = Y - other.Y;
+// Pushes self and other apart, turns, slows and marks both.
+void Bounce(TPlayer& self, TPlayer& other, std::int32_t now, TStepEvents& events) {
+  double dx = self.X - other.X;
+  double dy = self.Y - other.Y;
 
   // Same X points up, whichever of the two is lower.
   double a = -1.5707963267948966;
@@ -51,15 +35,29 @@ void TPlayer::Bounce(TPlayer& other) {
     a = ArcTangent2(dy, dx);
   }
 
-  Y = Y + 40 * Sine(a);
-  X = X + 40 * Cosine(a);
+  self.Y = self.Y + 40 * Sine(a);
+  self.X = self.X + 40 * Cosine(a);
   other.Y = other.Y - 40 * Sine(a);
   other.X = other.X - 40 * Cosine(a);
 
-  Form_.DXWaveList.Play(sndBounce);
+  events.Play(sndBounce);
+  ++events.Bounces;
 
   // Both take the same heading: other is not turned round.
-  const std::int32_t now = Form_.Game.FrameCount;
-  SetBounceEffects(*this, now, a);
+  SetBounceEffects(self, now, a);
   SetBounceEffects(other, now, a);
+}
+
+}  // namespace
+
+void CollisionPass(TMatch& match, TStepEvents& events) {
+  for (int i = 0; i < match.PlayerCount; ++i) {
+    for (int j = 0; j < match.PlayerCount; ++j) {
+      if (j == i) continue;
+      // Boxes are rebuilt per pair so that an earlier bounce counts.
+      TPlayer& self = match.Players[std::size_t(i)];
+      TPlayer& other = match.Players[std::size_t(j)];
+      if (Overlap(self.ContactBox(), other.ContactBox())) Bounce(self, other, match.FrameCount, events);
+    }
+  }
 }

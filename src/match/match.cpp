@@ -1,63 +1,74 @@
 #include "match/match.h"
 
-#include "assets/catalogue.h"
-#include "match/player.h"
-#include "match/power_up.h"
-#include "shell/input_bindings.h"
-#include "shell/main_form.h"
+#include "assets/catalogue_index.h"
 
-void TMainForm::StartMatch() {
-  Game.MatchSeconds = Game.PlayerCount == 1 ? 120 : 300;
-  Game.PowerUpSeconds = Game.PlayerCount == 1 ? 45 : 60;
-  Game.CurrentScreen = ssMatch;
-  Game.FrameCount = 0;
-  CompleteCatalogue();
-  PaintFloor();
+TMatch StartMatch(std::int32_t playerCount, bool funnyMode, const TRandom& random, const SharedSurface& floor,
+                  const TSpriteSizes& sizes) {
+  TMatch m;
+  m.PlayerCount = playerCount;
+  m.MatchSeconds = playerCount == 1 ? 120 : 300;
+  m.PowerUpSeconds = playerCount == 1 ? 45 : 60;
+  m.FunnyMode = funnyMode;
+  m.FrameCount = 1;
+  m.RandomGenerator = random;
+  m.Sizes = sizes;
+  m.Canvas = floor;  // shares the floor's rows until they are painted
   // All four exist whatever PlayerCount is; only the first PlayerCount play.
   for (int index = 1; index <= 4; ++index)
-    Game.Players[index - 1] = std::make_unique<TPlayer>(*this, index);
-  Game.CurrentPowerUp.reset();
+    m.Players[std::size_t(index - 1)] = TPlayer(index, sizes.BrushWidth, sizes.BrushHeight);
+  return m;
 }
 
-void TMainForm::EndMatch() {
-  if (Game.FrameCount < Game.MatchSeconds * 30) {
-    // Cut short: back to the menu, results untouched.
-    Game.CurrentScreen = ssMenu;
-  } else {
-    Game.CurrentScreen = ssResults;
-    std::int32_t counts[4] = {0, 0, 0, 0};
-    PixelCensus(DXPaintBox, counts);
+namespace {
 
-    Game.WinnerIndex = 0;
-    std::int32_t best = 0;
-    for (int i = 1; i <= 4; ++i) {
-      TPlayerResult& r = Game.Results[i - 1];
-      r.PixelCount = counts[i - 1];
-      r.Percent = r.PixelCount / 2560.0;
-      // Strictly greater: ties go to the lower number, nobody painting leaves 0.
-      if (r.PixelCount > best) {
-        best = r.PixelCount;
-        Game.WinnerIndex = i;
-      }
-      if (Game.PlayerCount == 1 && r.PixelCount > Game.HighScorePixels) {
-        // Space must type into the name, so only Enter confirms it.
-        DXInput.SetSlot(isSelect, 0, 0);
-        Game.EnteringName = true;
-        DXWaveList.Play(sndTada);
-        Game.HighScorePixels = r.PixelCount;
-      }
+void EndMatch(TMatch& m, TStepEvents& events) {
+  m.Ended = m.FrameCount < m.EndFrame() ? TMatchEnd::Early : TMatchEnd::FullTime;
+  events.Ended = m.Ended;
+  std::int32_t counts[4] = {0, 0, 0, 0};
+  PixelCensus(m.Canvas, counts);
+  m.WinnerIndex = 0;
+  std::int32_t best = 0;
+  for (int i = 1; i <= 4; ++i) {
+    TPlayerResult& r = m.Results[std::size_t(i - 1)];
+    r.PixelCount = counts[i - 1];
+    r.Percent = r.PixelCount / 2560.0;
+    // Strictly greater: ties go to the lower number, nobody painting leaves 0.
+    if (r.PixelCount > best) {
+      best = r.PixelCount;
+      m.WinnerIndex = i;
     }
   }
-
-  // Clean-up on both paths.
-  PaintFloor();
-  for (auto& player : Game.Players) player.reset();
-  Game.CurrentPowerUp.reset();
-  Game.LastInputFrame = 0;
-  Pads.HoldOverSelect();
 }
 
-void PixelCensus(const Surface& canvas, std::int32_t counts[4]) {
+}  // namespace
+
+TStepEvents StepMatch(TMatch& m, const TTickInput& input) {
+  TStepEvents events;
+  if (m.Ended != TMatchEnd::None) return events;
+  if (input.Leave || m.FrameCount >= m.EndFrame()) {
+    EndMatch(m, events);
+    return events;
+  }
+
+  // Each brush moves and paints, and is drawn as it then stands.
+  for (int i = 0; i < m.PlayerCount; ++i) {
+    TPlayer& p = m.Players[std::size_t(i)];
+    p.Update(input.Players[std::size_t(i)], m.FrameCount, m.Canvas);
+    m.View.Sprites[std::size_t(i)] = p.Sprite();
+    p.StepStars();
+  }
+  CollisionPass(m, events);
+  // The power-up shows even in the tick it is taken.
+  m.View.PowerUp = m.CurrentPowerUp;
+  PickupPass(m, events);
+  if (m.FunnyMode && m.FrameCount == 900) events.Play(sndScream);
+  PowerUpSpawn(m);
+  m.View.Frame = m.FrameCount;
+  ++m.FrameCount;
+  return events;
+}
+
+void PixelCensus(const SharedSurface& canvas, std::int32_t counts[4]) {
   const TColor c1 = PlayerColors[1], c2 = PlayerColors[2], c3 = PlayerColors[3],
                c4 = PlayerColors[4];
   const int width = canvas.Width() < 640 ? canvas.Width() : 640;
@@ -79,17 +90,4 @@ void PixelCensus(const Surface& canvas, std::int32_t counts[4]) {
   counts[1] = n2;
   counts[2] = n3;
   counts[3] = n4;
-}
-
-void MatchTick(TMainForm& form) {
-  TGameState& game = form.Game;
-  for (int i = 0; i < game.PlayerCount; ++i) {
-    game.Players[i]->Update(game.FrameCount);
-    game.Players[i]->Draw();
-  }
-  CollisionPass(form);
-  PickupPass(form);
-  StatusBarStep(form);
-  PowerUpSpawn(form);
-  StatusTextStep(form);
 }

@@ -3,10 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "assets/catalogue.h"
 #include "match/trigonometry.h"
-#include "shell/input_bindings.h"
-#include "shell/main_form.h"
+#include "platform/shared_surface.h"
 
 const std::array<TColor, 5> PlayerColors = {0, 0x80FF80, 0xFF80FF, 0xFFC080, 0x80FFFF};
 const std::array<TStartPoint, 5> StartPoints = {
@@ -24,32 +22,26 @@ constexpr double kTurn = 0.03 * std::numbers::pi;      // radians per tick
 
 }  // namespace
 
-TPlayer::TPlayer(TMainForm& form, std::int32_t index) : Form_(form) {
+TPlayer::TPlayer(std::int32_t index, std::int32_t width, std::int32_t height) {
   Index = index;
-  Speed = 1.0;
-  Width = form.ImageList.Width(imgBrush);
-  Height = form.ImageList.Height(imgBrush);
+  Width = width;
+  Height = height;
   // The start point is the sprite's bottom-right corner.
-  X = StartPoints[index].x - Width;
-  Y = StartPoints[index].y - Height;
-  Angle = StartAngles[index];
-  EffectEndFrame = -1;
-  Thick = NoPaint = ShowStars = ShowDisabled = StarsReverse = false;
-  StarFrame = 0;
+  X = StartPoints[std::size_t(index)].x - Width;
+  Y = StartPoints[std::size_t(index)].y - Height;
+  Angle = StartAngles[std::size_t(index)];
 }
 
-void TPlayer::Update(std::int32_t frame) {
-  const TDXInput& input = Form_.DXInput;
-
+void TPlayer::Update(TPlayerInput input, std::int32_t frame, SharedSurface& canvas) {
   // Move along the heading from before this tick's turn.
-  if (input.States(ForwardState(Index))) {
+  if (input.Forward) {
     Y = Y + Sine(Angle) * kStep * Speed;
     X = X + Cosine(Angle) * kStep * Speed;
   }
 
   // Turn; both held cancel out.
-  if (input.States(TurnLeftState(Index))) Angle = Angle - kTurn;
-  if (input.States(TurnRightState(Index))) Angle = Angle + kTurn;
+  if (input.Left) Angle = Angle - kTurn;
+  if (input.Right) Angle = Angle + kTurn;
 
   // Clamp: the sprite may hang over the side and top edges, never below row 400.
   if (X < -5) X = -5;
@@ -59,14 +51,12 @@ void TPlayer::Update(std::int32_t frame) {
 
   // Paint a disc under the bristles, every tick, moving or not.
   if (!NoPaint) {
-    Surface& canvas = Form_.DXPaintBox;
-    canvas.BrushColor = PlayerColors[Index];
     const int rx = RoundHalfEven(X);
     const int ry = RoundHalfEven(Y);
     if (Thick)
-      canvas.FillEllipse(rx - 14, ry + 10, rx + 42, ry + 66);
+      canvas.FillEllipse(rx - 14, ry + 10, rx + 42, ry + 66, PlayerColors[std::size_t(Index)]);
     else
-      canvas.FillEllipse(rx, ry + 24, rx + 28, ry + 52);
+      canvas.FillEllipse(rx, ry + 24, rx + 28, ry + 52, PlayerColors[std::size_t(Index)]);
   }
 
   // Timed effects end together, on exactly their end frame.
@@ -77,6 +67,17 @@ void TPlayer::Update(std::int32_t frame) {
     Speed = 1.0;
     ShowStars = false;
     ShowDisabled = false;
+  }
+}
+
+void TPlayer::StepStars() {
+  if (!ShowStars) return;
+  if (StarsReverse) {
+    --StarFrame;
+    if (StarFrame == 0) StarsReverse = false;
+  } else {
+    ++StarFrame;
+    if (StarFrame == 18) StarsReverse = true;
   }
 }
 

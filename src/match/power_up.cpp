@@ -1,50 +1,46 @@
 #include "match/power_up.h"
 
-#include "assets/catalogue.h"
+#include "assets/catalogue_index.h"
 #include "match/match.h"
-#include "match/player.h"
-#include "shell/main_form.h"
+#include "match/random.h"
 
-TPowerUp::TPowerUp(TMainForm& form) : Form_(form) {
+TPowerUp NewPowerUp(TRandom& random, std::int32_t playerCount, const TSpriteSizes& sizes) {
+  TPowerUp p;
   // Nobody else to stop in a one-player match: draw again.
-  Kind = TPowerUpKind(form.Random(4));
-  while (form.Game.PlayerCount <= 1 && Kind == pkNoPaint) Kind = TPowerUpKind(form.Random(4));
+  p.Kind = TPowerUpKind(random.Random(4));
+  while (playerCount <= 1 && p.Kind == pkNoPaint) p.Kind = TPowerUpKind(random.Random(4));
 
-  Width = form.ImageList.Width(imgThick + int(Kind));
-  Height = form.ImageList.Height(imgThick + int(Kind));
+  p.Width = sizes.IconWidth[p.Kind];
+  p.Height = sizes.IconHeight[p.Kind];
 
-  X = form.Random(640);
-  Y = form.Random(400);
+  p.X = random.Random(640);
+  p.Y = random.Random(400);
 
   // A draw past the limit sits at the limit: the icon stays on the floor.
-  if (X < 0) X = 0;
-  if (X > 640 - Width) X = 640 - Width;
-  if (Y < 0) Y = 0;
-  if (Y > 400 - Height) Y = 400 - Height;
+  if (p.X < 0) p.X = 0;
+  if (p.X > 640 - p.Width) p.X = 640 - p.Width;
+  if (p.Y < 0) p.Y = 0;
+  if (p.Y > 400 - p.Height) p.Y = 400 - p.Height;
+  return p;
 }
 
-void TPowerUp::Draw() { Form_.ImageList.Draw(Form_.DXDraw.FrameSurface, X, Y, imgThick + int(Kind)); }
-
-TRect TPowerUp::GetBounds() const { return {X, Y, X + Width, Y + Height}; }
-
-void TPowerUp::ApplyTo(TPlayer& player) {
-  TGameState& game = Form_.Game;
-  const std::int32_t now = game.FrameCount;
+void ApplyPowerUp(TMatch& match, const TPowerUp& powerUp, TPlayer& player, TStepEvents& events) {
+  const std::int32_t now = match.FrameCount;
 
   player.NoPaint = false;
   player.ShowDisabled = false;
 
-  switch (Kind) {
+  switch (powerUp.Kind) {
     case pkThick:
       player.Thick = true;
       player.EffectEndFrame = now + 900;
       player.StartStars();
-      Form_.DXWaveList.Play(sndPaint);
+      events.Play(sndPaint);
       break;
 
     case pkNoPaint:
-      for (int i = 0; i < game.PlayerCount; ++i) {
-        TPlayer& p = *game.Players[i];
+      for (int i = 0; i < match.PlayerCount; ++i) {
+        TPlayer& p = match.Players[std::size_t(i)];
         p.EffectEndFrame = now + 900;
         if (&p == &player) {
           p.StartStars();
@@ -53,7 +49,7 @@ void TPowerUp::ApplyTo(TPlayer& player) {
           p.ShowDisabled = true;
         }
       }
-      Form_.DXWaveList.Play(sndNoPaint);
+      events.Play(sndNoPaint);
       break;
 
     case pkSpray: {
@@ -61,12 +57,10 @@ void TPowerUp::ApplyTo(TPlayer& player) {
       player.StartStars();
       player.StarFrame = 17;
       // One big blot centred on the paint disc, laid at once.
-      Surface& canvas = Form_.DXPaintBox;
-      canvas.BrushColor = PlayerColors[player.Index];
       const int rx = RoundHalfEven(player.X);
       const int ry = RoundHalfEven(player.Y);
-      canvas.FillEllipse(rx - 166, ry - 142, rx + 194, ry + 218);
-      Form_.DXWaveList.Play(sndThud);
+      match.Canvas.FillEllipse(rx - 166, ry - 142, rx + 194, ry + 218, PlayerColors[std::size_t(player.Index)]);
+      events.Play(sndThud);
       break;
     }
 
@@ -74,33 +68,28 @@ void TPowerUp::ApplyTo(TPlayer& player) {
       player.Speed = 2.0;
       player.EffectEndFrame = now + 900;
       player.StartStars();
-      Form_.DXWaveList.Play(sndSpeed);
+      events.Play(sndSpeed);
       break;
   }
+  events.PickedBy = player.Index;
+  events.PickedKind = powerUp.Kind;
 }
 
-void PickupPass(TMainForm& form) {
-  TGameState& game = form.Game;
-  if (!game.CurrentPowerUp) return;
-
-  // Drawn even in the tick it is taken.
-  game.CurrentPowerUp->Draw();
-
-  const TRect bounds = game.CurrentPowerUp->GetBounds();
-  for (int i = 0; i < game.PlayerCount; ++i) {
-    TPlayer& player = *game.Players[i];
+void PickupPass(TMatch& match, TStepEvents& events) {
+  if (!match.CurrentPowerUp) return;
+  const TPowerUp powerUp = *match.CurrentPowerUp;
+  const TRect bounds = powerUp.GetBounds();
+  for (int i = 0; i < match.PlayerCount; ++i) {
+    TPlayer& player = match.Players[std::size_t(i)];
     if (Overlap(player.ContactBox(), bounds)) {
-      game.CurrentPowerUp->ApplyTo(player);
-      game.CurrentPowerUp.reset();
+      match.CurrentPowerUp.reset();
+      ApplyPowerUp(match, powerUp, player, events);
       return;
     }
   }
 }
 
-void PowerUpSpawn(TMainForm& form) {
-  TGameState& game = form.Game;
-  if (game.FrameCount > 0 && game.FrameCount % (game.PowerUpSeconds * 30) == 0) {
-    game.CurrentPowerUp.reset();
-    game.CurrentPowerUp = std::make_unique<TPowerUp>(form);
-  }
+void PowerUpSpawn(TMatch& match) {
+  if (match.FrameCount > 0 && match.FrameCount % (match.PowerUpSeconds * 30) == 0)
+    match.CurrentPowerUp = NewPowerUp(match.RandomGenerator, match.PlayerCount, match.Sizes);
 }

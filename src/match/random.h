@@ -1,6 +1,7 @@
 #pragma once
 // The game's one pseudo-random generator (PCG32). Start-up seeds it from the
-// clock; tests seed it to replay a match exactly.
+// clock; each match carries it and hands it back when it ends, so a match
+// is replayed exactly from the generator's state at its start.
 #include <cstdint>
 
 class TRandom {
@@ -11,6 +12,15 @@ class TRandom {
     State_ += seed;
     Next();
   }
+
+  // The whole state: 64 bits, the increment being fixed.
+  std::uint64_t State() const { return State_; }
+  static TRandom FromState(std::uint64_t state) {
+    TRandom r;
+    r.State_ = state;
+    return r;
+  }
+  bool operator==(const TRandom&) const = default;
 
   // A uniformly distributed integer in 0..n-1; 0 when n <= 0.
   std::int32_t Random(std::int32_t n) {

@@ -1,9 +1,11 @@
 // The credits: who made the game, and one item back to the menu.
-#include "assets/catalogue.h"
+#include "assets/catalogue_index.h"
+#include "platform/dx_draw.h"
+#include "platform/dx_image_list.h"
+#include "platform/dx_input.h"
 #include "screens/screen_style.h"
 #include "screens/screens.h"
 #include "shell/input_bindings.h"
-#include "shell/main_form.h"
 
 namespace {
 
@@ -24,20 +26,22 @@ constexpr PlacedText kCredits[] = {
 
 }  // namespace
 
-void CreditsBranch(TMainForm& form) {
-  form.ImageList.Draw(form.DXDraw.FrameSurface, 0, 0, imgBG4);
+TScreenRequests CreditsBranch(const TScreenContext& screen) {
+  screen.Images.Draw(screen.Display.FrameSurface, 0, 0, imgBG4);
 
-  TextCanvas& canvas = form.DXDraw.Canvas();
+  TextCanvas& canvas = screen.Display.Canvas();
   canvas.Acquire();
   SetScreenFont(canvas);
   for (const PlacedText& t : kCredits) canvas.TextOut(t.X, t.Y, t.Text);
   DrawCursorMark(canvas, 330, 320);
   canvas.Release();
 
-  TGameState& game = form.Game;
-  if (form.DXInput.States(isSelect) && DebounceHolds(game)) {
+  TGameState& game = screen.Game;
+  TScreenRequests asks;
+  if (screen.Input.States(isSelect) && DebounceHolds(game)) {
     game.CurrentScreen = ssMenu;
     game.LastInputFrame = game.FrameCount;
-    form.DXWaveList.Play(sndClick);
+    asks.Click = true;
   }
+  return asks;
 }

@@ -2,11 +2,13 @@
 // states and chosen with select.
 #include <string>
 
-#include "assets/catalogue.h"
+#include "assets/catalogue_index.h"
+#include "platform/dx_draw.h"
+#include "platform/dx_image_list.h"
+#include "platform/dx_input.h"
 #include "screens/screen_style.h"
 #include "screens/screens.h"
 #include "shell/input_bindings.h"
-#include "shell/main_form.h"
 
 namespace {
 
@@ -21,11 +23,11 @@ constexpr MenuItem kItems[] = {
     {10, 330, 170}, {11, 330, 290},
 };
 
-void DrawMenu(TMainForm& form) {
-  const TGameState& game = form.Game;
-  form.ImageList.Draw(form.DXDraw.FrameSurface, 0, 0, imgBG4);
+void DrawMenu(const TScreenContext& screen) {
+  const TGameState& game = screen.Game;
+  screen.Images.Draw(screen.Display.FrameSurface, 0, 0, imgBG4);
 
-  TextCanvas& canvas = form.DXDraw.Canvas();
+  TextCanvas& canvas = screen.Display.Canvas();
   canvas.Acquire();
   SetScreenFont(canvas);
   canvas.TextOut(50, 170, "1P Game (Score)");
@@ -46,14 +48,15 @@ void DrawMenu(TMainForm& form) {
 
 }  // namespace
 
-void MenuBranch(TMainForm& form) {
-  DrawMenu(form);
+TScreenRequests MenuBranch(const TScreenContext& screen) {
+  DrawMenu(screen);
 
-  TGameState& game = form.Game;
-  const auto wanted = [&](int state) { return form.DXInput.States(state) && DebounceHolds(game); };
+  TGameState& game = screen.Game;
+  TScreenRequests asks;
+  const auto wanted = [&](int state) { return screen.Input.States(state) && DebounceHolds(game); };
   const auto taken = [&] {
     game.LastInputFrame = game.FrameCount;
-    form.DXWaveList.Play(sndClick);
+    asks.Click = true;
   };
 
   // At most one action a tick: each taken action fails the debounce for the rest.
@@ -82,13 +85,14 @@ void MenuBranch(TMainForm& form) {
     if (code >= 0 && code <= 3) {
       game.PlayerCount = code + 1;
     } else if (code == 4) {
-      form.Application.Terminate();
+      asks.Quit = true;
     } else if (code == 10) {
       game.FunnyMode = !game.FunnyMode;
     } else if (code == 11) {
       game.CurrentScreen = ssCredits;
     }
-    if (game.MenuRow < 4 && game.MenuColumn == 0) form.StartMatch();
-    form.DXWaveList.Play(sndClick);
+    if (game.MenuRow < 4 && game.MenuColumn == 0) asks.StartMatch = true;
+    asks.Click = true;
   }
+  return asks;
 }

@@ -2,12 +2,14 @@
 // colour, the winner, and the name of a new high-score holder.
 #include <cmath>
 
-#include "assets/catalogue.h"
+#include "assets/catalogue_index.h"
 #include "match/player.h"
+#include "platform/dx_draw.h"
+#include "platform/dx_image_list.h"
+#include "platform/dx_input.h"
 #include "screens/screen_style.h"
 #include "screens/screens.h"
 #include "shell/input_bindings.h"
-#include "shell/main_form.h"
 
 TColor ScaleColor(TColor colour, double factor) {
   const auto scale = [&](int byte) { return std::int32_t(std::nearbyint(byte * factor)); };
@@ -27,11 +29,11 @@ void DrawCentred(TextCanvas& canvas, int y, const std::string& text) {
   canvas.TextOut((640 - canvas.TextWidth(text)) / 2, y, text);
 }
 
-void DrawResults(TMainForm& form) {
-  const TGameState& game = form.Game;
-  form.ImageList.Draw(form.DXDraw.FrameSurface, 0, 0, imgBG5);
+void DrawResults(const TScreenContext& screen) {
+  const TGameState& game = screen.Game;
+  screen.Images.Draw(screen.Display.FrameSurface, 0, 0, imgBG5);
 
-  TextCanvas& canvas = form.DXDraw.Canvas();
+  TextCanvas& canvas = screen.Display.Canvas();
   canvas.Acquire();
   SetScreenFont(canvas);
   for (int i = 1; i <= game.PlayerCount && i <= 4; ++i) {
@@ -51,28 +53,30 @@ void DrawResults(TMainForm& form) {
 
 }  // namespace
 
-void ResultsStep(TMainForm& form) {
-  DrawResults(form);
+TScreenRequests ResultsStep(const TScreenContext& screen) {
+  DrawResults(screen);
 
-  TGameState& game = form.Game;
-  const bool select = form.DXInput.States(isSelect);
+  TGameState& game = screen.Game;
+  TScreenRequests asks;
+  const bool select = screen.Input.States(isSelect);
   // A select still held from the match (Enter also turns player 1 left, a
   // pad's A button is select too) must not confirm a name nobody typed: in
   // name entry, select counts only once it has been seen released.
   if (game.EnteringName && !game.NameSelectReleased) {
     game.NameSelectReleased = !select;
-    return;
+    return asks;
   }
-  if (!select || !DebounceHolds(game)) return;
+  if (!select || !DebounceHolds(game)) return asks;
   if (game.EnteringName) {
     game.HighScoreText = FormatPercent1(game.Results[0].Percent) + "% (" + game.EnteredName + ")";
-    form.SaveHighScoreFile();
+    asks.SaveRecord = true;
   }
   // Name entry took Space off select; every select puts it back.
-  form.DXInput.SetSlot(isSelect, 0, VK_SPACE);
+  asks.SpaceSelectsAgain = true;
   game.EnteringName = false;
   game.NameSelectReleased = false;
   game.CurrentScreen = ssMenu;
   game.LastInputFrame = game.FrameCount;
-  form.DXWaveList.Play(sndClick);
+  asks.Click = true;
+  return asks;
 }

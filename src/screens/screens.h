@@ -1,16 +1,35 @@
 #pragma once
-// The branches of the frame tick outside a match. Each draws its images, then
-// its texts, then reads the action states.
+// The screens outside a match. Each draws its images, then its texts, then
+// reads the action states, and asks the shell for what it cannot do itself:
+// a match, a save, the end of the program, a click.
 #include <string>
 
 #include "platform/color.h"
 
-class TMainForm;
+class TDXDraw;
+class TDXImageList;
+class TDXInput;
 struct TGameState;
 
-void MenuBranch(TMainForm& form);
-void CreditsBranch(TMainForm& form);
-void ResultsStep(TMainForm& form);
+struct TScreenContext {
+  TGameState& Game;
+  const TDXInput& Input;
+  const TDXImageList& Images;
+  TDXDraw& Display;
+};
+
+// What a screen asks the shell to carry out, in this order.
+struct TScreenRequests {
+  bool StartMatch = false;         // of Game.PlayerCount players, Game.FunnyMode
+  bool SaveRecord = false;         // HighScoreText and HighScorePixels
+  bool SpaceSelectsAgain = false;  // select's first key back to Space
+  bool Click = false;              // the sound "click"
+  bool Quit = false;
+};
+
+TScreenRequests MenuBranch(const TScreenContext& screen);
+TScreenRequests CreditsBranch(const TScreenContext& screen);
+TScreenRequests ResultsStep(const TScreenContext& screen);
 
 // The results colour of a player: each byte scaled and rounded half to even.
 TColor ScaleColor(TColor colour, double factor);

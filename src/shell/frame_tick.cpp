@@ -1,16 +1,19 @@
-// The frame tick: the one place where the game advances and draws.
+// The frame tick: the one place where the game advances and draws. In a
+// match: the tick's input, the step, its sounds, then the frame drawn from
+// the match's state and presented.
 #include <string>
 
-#include "match/match.h"
-#include "screens/screens.h"
+#include "assets/catalogue.h"
+#include "match/match_drawing.h"
+#include "shell/input_bindings.h"
 #include "shell/main_form.h"
 
 void TMainForm::DXTimerTimer(int /*LagCount: one call is one tick, however late*/) {
   // 1. Gate: while the display cannot draw nothing happens, not even the count.
   if (!DXDraw.CanDraw()) return;
 
-  // 2. Time-out check.
-  if (Game.CurrentScreen == ssMatch && Game.FrameCount >= Game.MatchSeconds * 30) EndMatch();
+  // 2. Time-out check: a match whose time is up ends before anything else.
+  if (Game.CurrentScreen == ssMatch && Game.Match->FrameCount >= Game.Match->EndFrame()) StepMatchWith({});
 
   // 3. Input update: the keys, and the game controllers beside them. A B or
   // Back pressed since the last tick acts first, as a key press between the
@@ -19,17 +22,24 @@ void TMainForm::DXTimerTimer(int /*LagCount: one call is one tick, however late*
   if (Pads.BackPressed() && DXInput.Listening()) PadBack();
   DXInput.Update(Pads.Held());
 
-  // 4. Canvas copy: the whole paint canvas onto the frame surface.
-  DXDraw.FrameSurface.CopyFrom(DXPaintBox);
-
-  // 5. Dispatch on the screen. The menu's first frame needs only the menu's
-  // picture; every other screen needs them all.
+  // 4. The frame starts on the canvas as the tick finds it: what the match
+  // paints in this tick shows from the next frame on. The menu's first frame
+  // needs only the menu's picture; every other screen needs them all.
   if (Game.CurrentScreen != ssMenu) CompleteCatalogue();
+  if (Game.CurrentScreen == ssMatch)
+    DXDraw.FrameSurface.CopyFrom(Game.Match->Canvas);
+  else
+    DXDraw.FrameSurface.CopyFrom(Floor);
+
+  // 5. Dispatch on the screen.
   switch (Game.CurrentScreen) {
-    case ssMenu: MenuBranch(*this); break;
-    case ssMatch: MatchTick(*this); break;
-    case ssCredits: CreditsBranch(*this); break;
-    case ssResults: ResultsStep(*this); break;
+    case ssMenu: Carry(MenuBranch(ScreenContext())); break;
+    case ssMatch:
+      StepMatchWith(ReadTickInput());
+      if (Game.Match) DrawMatch(*Game.Match, {ImageList, DXStars}, DXDraw, Game.HighScoreText);
+      break;
+    case ssCredits: Carry(CreditsBranch(ScreenContext())); break;
+    case ssResults: Carry(ResultsStep(ScreenContext())); break;
   }
 
   // 6. FPS overlay.
@@ -47,10 +57,18 @@ void TMainForm::DXTimerTimer(int /*LagCount: one call is one tick, however late*
   // 7. Flip.
   DXDraw.Flip();
 
-  // 8. Count the tick.
+  // 8. Count the tick; a running match counted it already, the same.
   ++Game.FrameCount;
 
   // The first frame is out: now the pictures it did not need, before a
   // match wants them.
   CompleteCatalogue();
+}
+
+void TMainForm::Carry(const TScreenRequests& asks) {
+  if (asks.StartMatch) StartMatch();
+  if (asks.SaveRecord) SaveHighScoreFile();
+  if (asks.SpaceSelectsAgain) DXInput.SetSlot(isSelect, 0, VK_SPACE);
+  if (asks.Click) DXWaveList.Play(sndClick);
+  if (asks.Quit) Application.Terminate();
 }

@@ -1,27 +1,22 @@
 #pragma once
-// The one game state: every program-wide variable of the game, with its start
-// value from program load. FormCreate gives most of them their start values.
+// The one game state: the screens' variables, the high score, the last
+// results, and the match while one runs. FormCreate gives most of them
+// their start values.
 #include <array>
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string>
 
-#include "match/player.h"
-#include "match/power_up.h"
+#include "match/match.h"
 
 enum TScreenState : std::uint8_t { ssMenu = 0, ssMatch = 1, ssCredits = 2, ssResults = 3 };
 
-struct TPlayerResult {
-  std::int32_t PixelCount = 0;
-  double Percent = 0.0;
-};
-
 struct TGameState {
   TScreenState CurrentScreen = ssMenu;
+  // Counts every tick; a match counts its own ticks from 1, and this count
+  // goes on from there once it ends.
   std::int32_t FrameCount = 0;
   std::int32_t PlayerCount = 0;
-  std::int32_t MatchSeconds = 0;
-  std::int32_t PowerUpSeconds = 0;
   std::int32_t MenuRow = 0;
   std::int32_t MenuColumn = 0;
   std::int32_t LastInputFrame = 0;
@@ -33,10 +28,9 @@ struct TGameState {
   std::int32_t HighScorePixels = 0;
   std::string HighScoreText;  // Windows-1252 bytes
   std::string EnteredName;    // 0..15 characters
+  // Of the last match that ran its full time.
   std::int32_t WinnerIndex = 0;
-  // Players 1..4 at index 0..3; live only from StartMatch to EndMatch.
-  std::array<std::unique_ptr<TPlayer>, 4> Players;
-  // The one power-up on the floor, or none.
-  std::unique_ptr<TPowerUp> CurrentPowerUp;
   std::array<TPlayerResult, 4> Results{};
+  // The match, from its start to its end.
+  std::optional<TMatch> Match;
 };

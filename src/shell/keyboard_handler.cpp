@@ -31,8 +31,10 @@ void TMainForm::FormKeyDown(std::uint16_t& Key, bool Shift) {
   }
   if (Key == 'F') Game.ShowFPS = !Game.ShowFPS;
   if (Key == VK_ESCAPE) {
-    if (Game.CurrentScreen == ssMenu) Application.Terminate();
-    else LeaveScreen();
+    if (Game.CurrentScreen == ssMenu)
+      Application.Terminate();
+    else
+      LeaveScreen();
     DXWaveList.Play(sndClick);
   }
 }

@@ -78,8 +78,6 @@ void TMainForm::FormCreate() {
   Game.MenuRow = 0;
   Game.MenuColumn = 0;
   Game.LastInputFrame = 0;
-  Game.MatchSeconds = 300;
-  Game.PowerUpSeconds = 60;
   Game.EnteredName.clear();
 
   // 6. The final key bindings.
@@ -104,17 +102,25 @@ void TMainForm::FormCreate() {
     std::fprintf(stderr, "smudgeclash: no sound: %s\n", e.what());
   }
 
-  // 11-13. The paint canvas with the clean floor, pen clear. The floor is
-  // decoded straight into the canvas: one picture fewer to fill before the
-  // first frame (the image list decodes its own copy after it).
-  Picture floor = DecodeImage(imgBG1);
-  if (floor.Width == 640 && floor.Height == 480) {
-    DXPaintBox.Adopt(std::move(floor));
-  } else {
-    DXPaintBox.SetSize(640, 480);
-    DXPaintBox.Draw(floor, 0, 0);
+  // 11-13. The clean floor. It is decoded straight into its surface: one
+  // picture fewer to fill before the first frame (the image list decodes its
+  // own copy after it).
+  SetFloor(DecodeImage(imgBG1));
+}
+
+void TMainForm::SetFloor(Picture&& picture) {
+  if (picture.Width == 640 && picture.Height == 480) {
+    Floor = SharedSurface(std::move(picture));
+    return;
   }
-  DXPaintBox.PenClear = true;
+  // Another size lies at the top left of a black 640x480 floor.
+  Surface floor(640, 480);
+  floor.Draw(picture, 0, 0);
+  Picture whole;
+  whole.Width = 640;
+  whole.Height = 480;
+  whole.Pixels.assign(floor.Data(), floor.Data() + 640 * 480);
+  Floor = SharedSurface(std::move(whole));
 }
 
 void TMainForm::CompleteCatalogue() {
@@ -124,7 +130,7 @@ void TMainForm::CompleteCatalogue() {
 }
 
 void TMainForm::PaintFloor() {
-  if (imgBG1 < ImageList.Count()) DXPaintBox.Draw(ImageList.Items[imgBG1].Picture_, 0, 0);
+  if (imgBG1 < ImageList.Count()) SetFloor(Picture(ImageList.Items[imgBG1].Picture_));
 }
 
 void TMainForm::FormDestroy() {

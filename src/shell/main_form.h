@@ -1,10 +1,14 @@
 #pragma once
 // The main form: owns every platform component and the one game state, and
-// carries the event handlers that run the game. Tests build a fresh form on
-// headless devices and drive its ticks and key presses directly.
+// carries the event handlers that run the game. Each tick it builds the
+// tick's input, steps the match with it, plays the step's sounds, draws the
+// frame from the state and presents it; outside a match a screen draws and
+// asks for what it needs, and the form carries that out. Tests build a
+// fresh form on headless devices and drive its ticks and key presses.
 #include <cstdint>
 #include <string>
 
+#include "match/match.h"
 #include "persistence/high_score_place.h"
 #include "persistence/record_store.h"
 #include "platform/application.h"
@@ -17,12 +21,12 @@
 #include "platform/font_cache.h"
 #include "platform/key_source.h"
 #include "platform/pad_source.h"
-#include "platform/surface.h"
+#include "platform/shared_surface.h"
 #include "platform/text_rasterizer.h"
 #include "platform/video_device.h"
+#include "screens/screens.h"
 #include "shell/game_state.h"
 #include "shell/pad_players.h"
-#include "shell/random.h"
 
 struct PlatformDevices {
   VideoDevice& Video;
@@ -57,13 +61,15 @@ class TMainForm {
   TDXImageList ImageList;
   TDXSound DXSound;
   TDXWaveList DXWaveList;
-  Surface DXPaintBox{0, 0};  // the paint canvas
+  // The clean floor: the ground of every frame outside a match, and the
+  // paint canvas every match starts from.
+  SharedSurface Floor{640, 480};
   TDXImageList DXStars;
   PadPlayers Pads;  // the game controllers, read with the keys
 
   TGameState Game;
+  // The generator between matches; a match carries it while it runs.
   TRandom RandomGenerator;
-  std::int32_t Random(std::int32_t n) { return RandomGenerator.Random(n); }
 
   // Event handlers.
   void FormCreate();
@@ -80,16 +86,21 @@ class TMainForm {
   void DXTimerDeactivate();
   void DXTimerTimer(int LagCount = 1);
 
-  // Match operations (match.cpp).
+  // Match operations (match_flow.cpp). StartMatch begins a match of
+  // Game.PlayerCount players; EndMatch ends the one running, before the
+  // next tick (Escape): cut short, or at full time when its time is up.
   void StartMatch();
   void EndMatch();
+  // The tick's input for the match, from the keys and controllers as the
+  // input update last read them: the one place where it is made.
+  TTickInput ReadTickInput() const;
+
+  // Makes image "BG1" the clean floor again (after the pictures were replaced).
+  void PaintFloor();
 
   // Decodes the pictures and sounds that Create left for after the first
   // frame; a match and every sound need them. Cheap once done.
   void CompleteCatalogue();
-
-  // Draws image "BG1" over the whole paint canvas: the clean floor.
-  void PaintFloor();
 
   // The record file: beside the executable, or in the user's data folder
   // (persistence/high_score_place.h).
@@ -100,6 +111,18 @@ class TMainForm {
   void SaveHighScoreFile();
 
  private:
+  // Steps the match with `input`, plays its sounds and, when it ended, goes
+  // on to the results or the menu.
+  TStepEvents StepMatchWith(const TTickInput& input);
+  // What follows a match's end: the results (with a new record's name entry)
+  // or the menu, the floor wiped.
+  void FinishMatch(TMatchEnd ended);
+  void PlaySounds(const TStepEvents& events);
+  void SetFloor(Picture&& picture);
+  // Carries out what a screen asked for.
+  void Carry(const TScreenRequests& asks);
+  TScreenContext ScreenContext() { return {Game, DXInput, ImageList, DXDraw}; }
+
   RecordStore* Record_;
   bool Destroyed_ = false;
   bool CatalogueComplete_ = false;
