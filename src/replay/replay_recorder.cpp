@@ -1,0 +1,69 @@
+#include "replay/replay_recorder.h"
+
+void ReplayRecorder::Begin(const TMatch& match, std::uint64_t fingerprint, const std::array<TSeatKind, 4>& seats,
+                           const std::string& recordLine, const std::string& gameVersion) {
+  Replay_ = TReplay{};
+  Replay_.GameVersion = gameVersion;
+  Replay_.Fingerprint = fingerprint;
+  Replay_.RandomState = match.RandomGenerator.State();
+  Replay_.PlayerCount = match.PlayerCount;
+  Replay_.FunnyMode = match.FunnyMode;
+  Replay_.Seats = seats;
+  for (int i = match.PlayerCount; i < 4; ++i) Replay_.Seats[std::size_t(i)] = TSeatKind::Empty;
+  Replay_.RecordLine = match.PlayerCount == 1 ? recordLine : std::string();
+  Replay_.Inputs.reserve(std::size_t(match.EndFrame()));
+  Recording_ = true;
+}
+
+void ReplayRecorder::Stepped(const TTickInput& input, const TStepEvents& events, const TMatch& match) {
+  if (!Recording_) return;
+  // A step that ended on time took no input; every other one did.
+  if (events.Ended == TMatchEnd::None || input.Leave) {
+    TTickInput kept = input;
+    for (int i = match.PlayerCount; i < 4; ++i) kept.Players[std::size_t(i)] = {};
+    Replay_.Inputs.push_back(kept);
+  }
+  if (events.Ended == TMatchEnd::None && match.FrameCount % TReplay::HashInterval == 0)
+    Replay_.Hashes.push_back(MatchHash(match));
+  if (events.Ended != TMatchEnd::None) {
+    Replay_.Ended = match.Ended;
+    for (int i = 0; i < 4; ++i) Replay_.Census[std::size_t(i)] = match.Results[std::size_t(i)].PixelCount;
+    Replay_.WinnerIndex = match.WinnerIndex;
+  }
+}
+
+TReplay ReplayRecorder::Finish() {
+  Recording_ = false;
+  return std::move(Replay_);
+}
+
+TReplayCheck CheckReplay(const TReplay& replay, const SharedSurface& floor, const TSpriteSizes& sizes) {
+  TReplayCheck check;
+  check.Final = StartMatch(replay.PlayerCount, replay.FunnyMode, TRandom::FromState(replay.RandomState), floor, sizes);
+  TMatch& m = check.Final;
+  std::size_t nextHash = 0;
+  std::size_t used = 0;  // inputs the steps took
+  // The recorded inputs, then none until the time is up.
+  while (m.Ended == TMatchEnd::None) {
+    const TTickInput input = used < replay.Inputs.size() ? replay.Inputs[used] : TTickInput{};
+    const TStepEvents events = StepMatch(m, input);
+    if (events.Ended == TMatchEnd::None || input.Leave) ++used;
+    if (events.Ended != TMatchEnd::None || m.FrameCount % TReplay::HashInterval != 0) continue;
+    if (nextHash < replay.Hashes.size()) {
+      ++check.HashesChecked;
+      if (MatchHash(m) != replay.Hashes[nextHash] && check.HashesMatch) {
+        check.HashesMatch = false;
+        check.FirstBadTick = m.FrameCount;
+      }
+    }
+    ++nextHash;
+  }
+  if (nextHash != replay.Hashes.size() && check.HashesMatch) {
+    // Hashes for ticks the match never reached: it ended elsewhere.
+    check.HashesMatch = false;
+    check.FirstBadTick = m.FrameCount;
+  }
+  check.EndMatches = m.Ended == replay.Ended && m.WinnerIndex == replay.WinnerIndex && used == replay.Inputs.size();
+  for (int i = 0; i < 4; ++i) check.EndMatches &= m.Results[std::size_t(i)].PixelCount == replay.Census[std::size_t(i)];
+  return check;
+}
