@@ -79,3 +79,26 @@ TEST(CommandLine, UsageNamesEveryOption) {
   for (const char* option : {"--scale N", "--fullscreen", "--windowed", "--help", "--version", "F11", "settings.ini"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
+
+TEST(CommandLine, ReplayFilesAndVerify) {
+  struct Case {
+    std::vector<std::string_view> Args;
+    Action What;
+    std::string_view Replay, Verify, Error;
+  };
+  const Case cases[] = {
+      {{"--replay", "a.replay"}, Action::Run, "a.replay", "", ""},
+      {{"--replay=b c.replay", "--scale", "2"}, Action::Run, "b c.replay", "", ""},
+      {{"--verify", "x"}, Action::Verify, "", "x", ""},
+      {{"--verify", "x", "--help"}, Action::Help, "", "x", ""},
+      {{"--replay"}, Action::Fail, "", "", "'--replay' needs a value"},
+      {{"--verify="}, Action::Fail, "", "", "'--verify' needs a file"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine got = Parse(c.Args);
+    EXPECT_EQ(got.What, c.What) << c.Args[0];
+    EXPECT_EQ(got.ReplayFile, c.Replay) << c.Args[0];
+    EXPECT_EQ(got.VerifyFile, c.Verify) << c.Args[0];
+    EXPECT_NE(got.Error.find(c.Error), std::string::npos) << got.Error;
+  }
+}

@@ -5,6 +5,7 @@
 
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_video.h"
+#include "platform/headless/memory_replay_store.h"
 #include "platform/headless/scripted_pads.h"
 #include "platform/headless/scripted_keys.h"
 #include "platform/glyph_atlas.h"
@@ -22,6 +23,7 @@ struct HeadlessGame {
   // proves its texts equal the SDL form's, pixel for pixel.
   GlyphText Text{EmbeddedGlyphAtlas()};
   ScriptedPads Pads;
+  MemoryReplayStore Replays;  // every match's replay
   std::unique_ptr<TMainForm> Form;
 
   // Builds and creates the form. The high-score file lives in `dir` (a
@@ -34,7 +36,7 @@ struct HeadlessGame {
     App.Title = "Smudgeclash";
     App.ExeDirOverride = dir;
     Form = std::make_unique<TMainForm>(
-        App, PlatformDevices{Video, Keys, Audio, text ? *text : Text, pads ? *pads : Pads, record});
+        App, PlatformDevices{Video, Keys, Audio, text ? *text : Text, pads ? *pads : Pads, record, &Replays});
     Form->Create();
   }
 

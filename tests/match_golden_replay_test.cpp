@@ -1,10 +1,13 @@
 // Whole matches replayed headless at full speed from a fixed seed and a
 // scripted pilot on the keys. The census and the winner are pinned to the
-// values in tests/golden/match_replays.txt, so any change in the rules of
-// moving, painting, bouncing or power-ups shows here.
+// values in tests/golden/match_replays.txt, and the replays the game records
+// to the files beside it, so any change in the rules of moving, painting,
+// bouncing or power-ups shows here (on the desktop and under node alike).
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <fstream>
 #include <numbers>
 #include <sstream>
@@ -12,7 +15,9 @@
 #include "assets/catalogue.h"
 #include "headless_game.h"
 #include "match/match.h"
+#include "replay/replay_recorder.h"
 #include "replay_pilot.h"
+#include "shell/replay_files.h"
 #include "shell/input_bindings.h"
 
 namespace {
@@ -22,6 +27,7 @@ struct ReplayResult {
   std::int32_t Winner = 0;
   std::vector<int> Sounds;
   int MatchTicks = 0;
+  std::vector<std::uint8_t> Recorded;  // the replay the game kept
 };
 
 ReplayResult Replay(int players, std::uint64_t seed) {
@@ -47,6 +53,7 @@ ReplayResult Replay(int players, std::uint64_t seed) {
   for (int i = 0; i < 4; ++i) r.Counts[i] = form.Game.Results[i].PixelCount;
   r.Winner = form.Game.WinnerIndex;
   r.Sounds = form.DXWaveList.StartedLog;
+  if (!g.Replays.Replays.empty()) r.Recorded = g.Replays.Replays.back().Bytes;
   return r;
 }
 
@@ -82,6 +89,32 @@ std::string Describe(const ReplayResult& r) {
 
 int Started(const ReplayResult& r, int sound) { return int(std::count(r.Sounds.begin(), r.Sounds.end(), sound)); }
 
+// The golden replay file `name`.replay: the game records the pilot's match
+// as it (whatever version wrote it), and playing it gives the pinned census
+// with every hash matching. SMUDGECLASH_WRITE_GOLDEN=1 writes it afresh.
+void ExpectGoldenFile(const std::string& name, const ReplayResult& played, const Golden& want) {
+  const std::string path = std::string(SMUDGECLASH_SOURCE_DIR) + "/tests/golden/" + name + ".replay";
+  if (const char* write = std::getenv("SMUDGECLASH_WRITE_GOLDEN"); write && *write == '1') {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(played.Recorded.data()), std::streamsize(played.Recorded.size()));
+  }
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in) << "no " << path;
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const TReplayRead golden = DecodeReplay(bytes);
+  ASSERT_TRUE(golden.Replay) << golden.Error;
+  const TReplayRead recorded = DecodeReplay(played.Recorded);
+  ASSERT_TRUE(recorded.Replay) << recorded.Error;
+  TReplay same = *recorded.Replay;
+  same.GameVersion = golden.Replay->GameVersion;
+  EXPECT_EQ(same, *golden.Replay) << "the match was recorded otherwise";
+
+  const TReplayCheck check = CheckReplay(*golden.Replay, GameFloor());
+  EXPECT_TRUE(check.HashesMatch) << "first at tick " << check.FirstBadTick;
+  EXPECT_TRUE(check.EndMatches);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(check.Final.Results[std::size_t(i)].PixelCount, want.Counts[std::size_t(i)]);
+}
+
 TEST(GoldenReplay, FourPlayerWar) {
   const Golden want = ReadGolden("four_players");
   const ReplayResult r = Replay(4, want.Seed);
@@ -94,6 +127,7 @@ TEST(GoldenReplay, FourPlayerWar) {
   EXPECT_GT(Started(r, sndSpeed), 0) << "pkSpeed";
   EXPECT_EQ(r.Counts, want.Counts) << Describe(r);
   EXPECT_EQ(r.Winner, want.Winner) << Describe(r);
+  ExpectGoldenFile("four_players", r, want);
 }
 
 TEST(GoldenReplay, OnePlayerScore) {
@@ -105,6 +139,7 @@ TEST(GoldenReplay, OnePlayerScore) {
   EXPECT_EQ(Started(r, sndTada), 1) << "a fresh game has no high score yet";
   EXPECT_EQ(r.Counts, want.Counts) << Describe(r);
   EXPECT_EQ(r.Winner, want.Winner) << Describe(r);
+  ExpectGoldenFile("one_player", r, want);
 }
 
 }  // namespace

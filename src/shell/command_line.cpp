@@ -1,5 +1,34 @@
 #include "shell/command_line.h"
 
+#include <array>
+
+namespace {
+
+constexpr std::array kOptions = {
+    OptionInfo{"--scale", "N", "show the game N times larger in its window (N = 1..8)"},
+    OptionInfo{"--fullscreen", "", "start on the whole screen"},
+    OptionInfo{"--windowed", "", "start in the window"},
+    OptionInfo{"--replay", "FILE", "watch a replay: Space pauses, Left and Right go 10 s\n"
+                                   "back and forward, Up and Down change the speed\n"
+                                   "(1x, 2x, 4x, 8x), Escape leaves"},
+    OptionInfo{"--verify", "FILE", "play a replay as fast as possible, with no window, and\n"
+                                   "check it: exit 0 when it plays as recorded, 1 when it\n"
+                                   "does not, 2 when it cannot be read"},
+    OptionInfo{"--help", "", "show this help and exit"},
+    OptionInfo{"--version", "", "show the version and exit"},
+};
+
+const OptionInfo* Find(std::string_view name) {
+  if (name == "-h") name = "--help";
+  for (const OptionInfo& option : kOptions)
+    if (option.Name == name) return &option;
+  return nullptr;
+}
+
+}  // namespace
+
+std::span<const OptionInfo> KnownOptions() { return kOptions; }
+
 CommandLine ParseCommandLine(std::span<const std::string_view> args) {
   CommandLine result;
   bool help = false, version = false;
@@ -12,33 +41,41 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     const std::string_view name = arg.substr(0, equals);
     // A value given as --name=value.
     const bool attached = equals != std::string_view::npos;
-    if (name == "--scale") {
-      std::string_view value;
+    const OptionInfo* option = Find(name);
+    if (!arg.starts_with("-")) {
+      fail("unexpected argument '" + std::string(arg) + "'");
+      continue;
+    }
+    if (!option) {
+      fail("unrecognised option '" + std::string(arg) + "'");
+      continue;
+    }
+    std::string_view value;
+    if (option->Value.empty()) {
       if (attached) {
-        value = arg.substr(equals + 1);
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      } else {
-        fail("option '--scale' needs a value");
+        fail("option '" + std::string(name) + "' takes no value");
         continue;
       }
+    } else if (attached) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      fail("option '" + std::string(name) + "' needs a value");
+      continue;
+    }
+
+    if (name == "--scale") {
       if (const auto scale = ParseScale(value))
         result.Scale = scale;
       else
         fail("--scale takes a whole number from 1 to " + std::to_string(kMaxScale) + ", not '" +
              std::string(value) + "'");
-      continue;
-    }
-    const bool known = name == "--fullscreen" || name == "--windowed" || name == "--help" || name == "--version" ||
-                       name == "-h";
-    if (!arg.starts_with("-")) {
-      fail("unexpected argument '" + std::string(arg) + "'");
-    } else if (!known) {
-      fail("unrecognised option '" + std::string(arg) + "'");
-    } else if (attached) {
-      fail("option '" + std::string(name) + "' takes no value");
     } else if (name == "--fullscreen" || name == "--windowed") {
       result.Fullscreen = name == "--fullscreen";
+    } else if (name == "--replay" || name == "--verify") {
+      if (value.empty()) fail("option '" + std::string(name) + "' needs a file");
+      (name == "--replay" ? result.ReplayFile : result.VerifyFile) = std::string(value);
     } else if (name == "--version") {
       version = true;
     } else {
@@ -51,23 +88,35 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     result.What = CommandLine::Action::Help;
   else if (version)
     result.What = CommandLine::Action::Version;
+  else if (!result.VerifyFile.empty())
+    result.What = CommandLine::Action::Verify;
   return result;
 }
 
 std::string UsageText() {
-  return "Usage: smudgeclash [OPTION]...\n"
-         "An arcade game for one to four players on one keyboard: paint the floor.\n"
-         "\n"
-         "  --scale N      show the game N times larger in its window (N = 1..8)\n"
-         "  --fullscreen   start on the whole screen\n"
-         "  --windowed     start in the window\n"
-         "  -h, --help     show this help and exit\n"
-         "      --version  show the version and exit\n"
-         "\n"
-         "F11 switches between the window and the whole screen while the game runs.\n"
-         "The last choice of scale and full screen is remembered in\n"
-         "$XDG_CONFIG_HOME/smudgeclash/settings.ini (~/.config/smudgeclash/settings.ini);\n"
-         "options win over it.\n";
+  std::string usage =
+      "Usage: smudgeclash [OPTION]...\n"
+      "An arcade game for one to four players on one keyboard: paint the floor.\n"
+      "\n";
+  constexpr std::size_t kColumn = 17;
+  for (const OptionInfo& option : kOptions) {
+    std::string left = option.Name == "--help" ? "  -h, --help" : "  " + std::string(option.Name);
+    if (option.Name == "--version") left = "      --version";
+    if (!option.Value.empty()) left += " " + std::string(option.Value);
+    left.resize(std::max(left.size() + 2, kColumn), ' ');
+    usage += left;
+    // Continued lines line up under the first.
+    for (char c : option.Help) usage += c == '\n' ? "\n" + std::string(kColumn, ' ') : std::string(1, c);
+    usage += '\n';
+  }
+  usage +=
+      "\n"
+      "F11 switches between the window and the whole screen while the game runs.\n"
+      "The last choice of scale and full screen is remembered in\n"
+      "$XDG_CONFIG_HOME/smudgeclash/settings.ini (~/.config/smudgeclash/settings.ini);\n"
+      "options win over it. Every match played is saved as a replay in\n"
+      "$XDG_DATA_HOME/smudgeclash/replays (~/.local/share/smudgeclash/replays).\n";
+  return usage;
 }
 
 DisplayMode WithOptions(DisplayMode mode, const CommandLine& options) {

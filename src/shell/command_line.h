@@ -1,10 +1,10 @@
 #pragma once
-// The program's options, as Linux programs have them:
-//   --scale N (or --scale=N)  the window N times larger, N = 1..8
-//   --fullscreen, --windowed  start on the whole screen, or in the window
-//   -h, --help, --version
-// An option given twice counts the last time. Options stand for the player's
-// choice of this run; they win over the remembered settings.
+// The program's options, as Linux programs have them, listed in
+// KnownOptions: the window (--scale N, --fullscreen, --windowed), replays
+// (--replay FILE, --verify FILE), -h, --help and --version. A value goes
+// after a space or an equals sign. An option given twice counts the last
+// time. Options stand for the player's choice of this run; they win over
+// the remembered settings.
 #include <optional>
 #include <span>
 #include <string>
@@ -13,15 +13,25 @@
 #include "platform/display_mode.h"
 
 struct CommandLine {
-  enum class Action { Run, Help, Version, Fail };
+  enum class Action { Run, Help, Version, Verify, Fail };
   Action What = Action::Run;
   std::optional<int> Scale;
   std::optional<bool> Fullscreen;
-  std::string Error;  // with Fail: what was wrong, in one line
+  std::string ReplayFile;  // --replay: watch it instead of the menu
+  std::string VerifyFile;  // --verify: check it, with no window
+  std::string Error;       // with Fail: what was wrong, in one line
 };
 
+struct OptionInfo {
+  std::string_view Name;   // "--scale"
+  std::string_view Value;  // what it takes, as the usage names it ("N"); empty for none
+  std::string_view Help;   // the usage's line
+};
+// Every option the parser knows, in the usage's order.
+std::span<const OptionInfo> KnownOptions();
+
 // Reads the arguments after the program's name. Any error wins over --help
-// and --version, which win over running.
+// and --version, which win over --verify, which wins over running.
 CommandLine ParseCommandLine(std::span<const std::string_view> args);
 
 // The usage, as --help prints it.

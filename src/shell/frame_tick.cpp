@@ -4,7 +4,6 @@
 #include <string>
 
 #include "assets/catalogue.h"
-#include "match/match_drawing.h"
 #include "shell/input_bindings.h"
 #include "shell/main_form.h"
 
@@ -22,22 +21,15 @@ void TMainForm::DXTimerTimer(int /*LagCount: one call is one tick, however late*
   if (Pads.BackPressed() && DXInput.Listening()) PadBack();
   DXInput.Update(Pads.Held());
 
-  // 4. The frame starts on the canvas as the tick finds it: what the match
-  // paints in this tick shows from the next frame on. The menu's first frame
-  // needs only the menu's picture; every other screen needs them all.
+  // 4-5. The match's steps and frame, or the screen's frame on the floor.
+  // The menu's first frame needs only the menu's picture; every other
+  // screen needs them all.
   if (Game.CurrentScreen != ssMenu) CompleteCatalogue();
-  if (Game.CurrentScreen == ssMatch)
-    DXDraw.FrameSurface.CopyFrom(Game.Match->Canvas);
-  else
-    DXDraw.FrameSurface.CopyFrom(Floor);
-
-  // 5. Dispatch on the screen.
+  if (Game.CurrentScreen == ssMatch) MatchBranch();
+  if (Game.CurrentScreen != ssMatch) DXDraw.FrameSurface.CopyFrom(Floor);
   switch (Game.CurrentScreen) {
     case ssMenu: Carry(MenuBranch(ScreenContext())); break;
-    case ssMatch:
-      StepMatchWith(ReadTickInput());
-      if (Game.Match) DrawMatch(*Game.Match, {ImageList, DXStars}, DXDraw, Game.HighScoreText);
-      break;
+    case ssMatch: break;
     case ssCredits: Carry(CreditsBranch(ScreenContext())); break;
     case ssResults: Carry(ResultsStep(ScreenContext())); break;
   }
@@ -71,4 +63,6 @@ void TMainForm::Carry(const TScreenRequests& asks) {
   if (asks.SpaceSelectsAgain) DXInput.SetSlot(isSelect, 0, VK_SPACE);
   if (asks.Click) DXWaveList.Play(sndClick);
   if (asks.Quit) Application.Terminate();
+  // A watched replay's results lead out of the viewer.
+  if (Viewer_ && Game.CurrentScreen == ssMenu) LeaveViewer();
 }

@@ -30,6 +30,7 @@ void TMainForm::FormKeyDown(std::uint16_t& Key, bool Shift) {
     return;
   }
   if (Key == 'F') Game.ShowFPS = !Game.ShowFPS;
+  if (Viewer_ && ViewerKey(Key)) return;
   if (Key == VK_ESCAPE) {
     if (Game.CurrentScreen == ssMenu)
       Application.Terminate();
@@ -47,7 +48,39 @@ void TMainForm::PadBack() {
   DXWaveList.Play(sndClick);
 }
 
+// Watching a replay: Space pauses, Left and Right go 10 seconds back and
+// forward, Up and Down (or keypad + and -) change the speed, Escape leaves.
+bool TMainForm::ViewerKey(std::uint16_t key) {
+  if (key == VK_ESCAPE) {
+    DXWaveList.Play(sndClick);
+    LeaveViewer();
+    return true;
+  }
+  if (Game.CurrentScreen != ssMatch || !Game.Match) return false;
+  switch (key) {
+    case VK_SPACE: Viewer_->Paused = !Viewer_->Paused; break;
+    case VK_UP:
+    case VK_ADD: Viewer_->Faster(); break;
+    case VK_DOWN:
+    case VK_SUBTRACT: Viewer_->Slower(); break;
+    case VK_LEFT:
+    case VK_RIGHT:
+      Viewer_->Seek(*Game.Match, key == VK_LEFT ? -ReplayViewer::SeekTicks : ReplayViewer::SeekTicks);
+      Game.FrameCount = Game.Match->FrameCount;
+      // The canvas was assigned a snapshot, or stepped without frames.
+      DXDraw.FrameSurface.ResyncGround();
+      break;
+    default: return false;
+  }
+  UpdateCaption();
+  return true;
+}
+
 void TMainForm::LeaveScreen() {
+  if (Viewer_) {
+    LeaveViewer();
+    return;
+  }
   switch (Game.CurrentScreen) {
     case ssMenu: break;
     case ssMatch: EndMatch(); break;

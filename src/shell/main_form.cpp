@@ -20,7 +20,8 @@ TMainForm::TMainForm(TApplication& application, PlatformDevices devices)
       DXSound(devices.Audio),
       DXWaveList(DXSound),
       Pads(devices.Pads),
-      Record_(devices.Record) {}
+      Record_(devices.Record),
+      Replays_(devices.Replays) {}
 
 TMainForm::~TMainForm() {
   if (!Destroyed_) FormDestroy();
@@ -156,13 +157,30 @@ void TMainForm::DXDrawFinalize() {
 }
 
 void TMainForm::DXTimerActivate() {
-  Video.SetCaption(Application.Title);
+  Active_ = true;
+  UpdateCaption();
   // Controller presses made while the game was in the background count for
   // nothing, like keys.
   Pads.Update();
 }
 
-void TMainForm::DXTimerDeactivate() { Video.SetCaption(Application.Title + " [Pause]"); }
+void TMainForm::DXTimerDeactivate() {
+  Active_ = false;
+  UpdateCaption();
+}
+
+void TMainForm::UpdateCaption() {
+  std::string caption = Application.Title;
+  if (Viewer_) {
+    caption += " - Replay";
+    if (Viewer_->Paused)
+      caption += ", paused";
+    else if (Viewer_->Speed > 1)
+      caption += " " + std::to_string(Viewer_->Speed) + "x";
+  }
+  if (!Active_) caption += " [Pause]";
+  Video.SetCaption(caption);
+}
 
 HighScorePlace TMainForm::HighScoreFile() const {
   return ChooseHighScorePlace(Application.ExeDir(), UserDataDir());

@@ -11,6 +11,7 @@
 #include "match/match.h"
 #include "persistence/high_score_place.h"
 #include "persistence/record_store.h"
+#include "persistence/replay_store.h"
 #include "platform/application.h"
 #include "platform/audio_device.h"
 #include "platform/dx_draw.h"
@@ -24,9 +25,11 @@
 #include "platform/shared_surface.h"
 #include "platform/text_rasterizer.h"
 #include "platform/video_device.h"
+#include "replay/replay_recorder.h"
 #include "screens/screens.h"
 #include "shell/game_state.h"
 #include "shell/pad_players.h"
+#include "shell/replay_viewer.h"
 
 struct PlatformDevices {
   VideoDevice& Video;
@@ -35,6 +38,7 @@ struct PlatformDevices {
   TextRasterizer& Text;
   PadSource& Pads;
   RecordStore* Record = nullptr;  // none: the record file
+  ReplayStore* Replays = nullptr;  // none: replays are not kept
 };
 
 class TMainForm {
@@ -92,8 +96,17 @@ class TMainForm {
   void StartMatch();
   void EndMatch();
   // The tick's input for the match, from the keys and controllers as the
-  // input update last read them: the one place where it is made.
+  // input update last read them, or from the replay being watched: the one
+  // place where it is made.
   TTickInput ReadTickInput() const;
+
+  // Watches `replay` instead of the menu: its match, then its results.
+  // Leaving it (Escape, or select on the results) ends the program when
+  // `quitWhenDone`, else goes back to the menu. A replay keeps no record.
+  void WatchReplay(TReplay replay, bool quitWhenDone);
+  const ReplayViewer* Viewer() const { return Viewer_ ? &*Viewer_ : nullptr; }
+  // What every match runs on besides its inputs (match.h).
+  std::uint64_t Fingerprint();
 
   // Makes image "BG1" the clean floor again (after the pictures were replaced).
   void PaintFloor();
@@ -118,12 +131,26 @@ class TMainForm {
   // or the menu, the floor wiped.
   void FinishMatch(TMatchEnd ended);
   void PlaySounds(const TStepEvents& events);
+  // The match's steps of one tick, the frame started before the last.
+  void MatchBranch();
+  // The viewer's keys; true when the key was one of them.
+  bool ViewerKey(std::uint16_t key);
+  void LeaveViewer();
+  void UpdateCaption();
+  // Who plays each seat, for the replay.
+  std::array<TSeatKind, 4> Seats() const;
   void SetFloor(Picture&& picture);
   // Carries out what a screen asked for.
   void Carry(const TScreenRequests& asks);
   TScreenContext ScreenContext() { return {Game, DXInput, ImageList, DXDraw}; }
 
   RecordStore* Record_;
+  ReplayStore* Replays_;
+  ReplayRecorder Recorder_;
+  std::optional<ReplayViewer> Viewer_;
+  bool QuitAfterViewer_ = false;
+  bool Active_ = false;
+  std::optional<std::uint64_t> Fingerprint_;
   bool Destroyed_ = false;
   bool CatalogueComplete_ = false;
 };

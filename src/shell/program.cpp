@@ -2,10 +2,13 @@
 // on the real window, keyboard, game controllers and sound card, and the
 // message loop.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "persistence/replay_folder.h"
+#include "persistence/replay_folder_store.h"
 #include "persistence/settings_file.h"
 #include "platform/application.h"
 #include "platform/sdl/run_loop.h"
@@ -18,6 +21,7 @@
 #include "shell/command_line.h"
 #include "shell/display_choice.h"
 #include "shell/game_start.h"
+#include "shell/replay_files.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : argc), argv + argc);
@@ -32,8 +36,21 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Fail:
       std::fprintf(stderr, "smudgeclash: %s\n%s", options.Error.c_str(), UsageText().c_str());
       return 2;
+    case CommandLine::Action::Verify:
+      return VerifyReplayFile(options.VerifyFile, stdout, stderr);
     case CommandLine::Action::Run:
       break;
+  }
+
+  // A replay to watch is read before any window opens: a bad one says why.
+  std::optional<TReplay> watch;
+  if (!options.ReplayFile.empty()) {
+    std::string error;
+    watch = ReadReplayFile(options.ReplayFile, SimulationFingerprint(GameFloor(), TSpriteSizes{}), error);
+    if (!watch) {
+      std::fprintf(stderr, "smudgeclash: %s: %s\n", options.ReplayFile.c_str(), error.c_str());
+      return 2;
+    }
   }
 
   TApplication Application;
@@ -66,8 +83,11 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::unique_ptr<TMainForm> MainForm = CreateMainForm(Application, PlatformDevices{video, keys, audio, text, pads});
+  ReplayFolderStore replays(ReplayFolder());
+  std::unique_ptr<TMainForm> MainForm =
+      CreateMainForm(Application, PlatformDevices{video, keys, audio, text, pads, nullptr, &replays});
   if (!MainForm) return 1;
+  if (watch) MainForm->WatchReplay(std::move(*watch), true);
 
   LoopHandlers handlers = FormHandlers(*MainForm);
   handlers.ToggleFullscreen = [&video, &display] {
