@@ -70,6 +70,7 @@ TEST(MatchValue, HashSeesEveryKindOfDifference) {
       {"a power-up", [](TMatch& m) { m.CurrentPowerUp = TPowerUp{26, 37, pkThick, 0, 0}; }},
       {"the generator", [](TMatch& m) { m.RandomGenerator.Random(10); }},
       {"funny mode", [](TMatch& m) { m.FunnyMode = !m.FunnyMode; }},
+      {"what a player held", [](TMatch& m) { m.LastInputs[3].Right = true; }},
   };
   for (const Case& c : cases) {
     TMatch changed = base;

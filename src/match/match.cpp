@@ -11,6 +11,7 @@ TMatch StartMatch(std::int32_t playerCount, bool funnyMode, const TRandom& rando
   m.FunnyMode = funnyMode;
   m.FrameCount = 1;
   m.RandomGenerator = random;
+  m.Seed = random.State();
   m.Sizes = sizes;
   m.Canvas = floor;  // shares the floor's rows until they are painted
   // All four exist whatever PlayerCount is; only the first PlayerCount play.
@@ -57,6 +58,7 @@ TStepEvents StepMatch(TMatch& m, const TTickInput& input) {
     m.View.Sprites[std::size_t(i)] = p.Sprite();
     p.StepStars();
   }
+  for (int i = 0; i < 4; ++i) m.LastInputs[std::size_t(i)] = i < m.PlayerCount ? input.Players[std::size_t(i)] : TPlayerInput{};
   CollisionPass(m, events);
   // The power-up shows even in the tick it is taken.
   m.View.PowerUp = m.CurrentPowerUp;

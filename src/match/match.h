@@ -61,6 +61,12 @@ struct TMatch {
   std::array<TPlayer, 4> Players{};
   std::optional<TPowerUp> CurrentPowerUp;
   TRandom RandomGenerator;
+  // The generator's state when the match started: the seed of anything that
+  // must be random without drawing from the match's own generator (the
+  // computer players' choices).
+  std::uint64_t Seed = 0;
+  // What each player held in the last tick played.
+  std::array<TPlayerInput, 4> LastInputs{};
   TSpriteSizes Sizes;
   // The paint canvas: the floor with every disc painted on it.
   SharedSurface Canvas{640, 480};

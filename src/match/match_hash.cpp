@@ -38,6 +38,10 @@ std::uint64_t MatchHash(const TMatch& m) {
   for (const TPlayer& p : m.Players) AddPlayer(h, p);
   AddPowerUp(h, m.CurrentPowerUp);
   h.Add(m.RandomGenerator.State());
+  h.Add(m.Seed);
+  std::uint64_t held = 0;
+  for (const TPlayerInput& in : m.LastInputs) held = held << 3 | in.Bits();
+  h.Add(held);
   h.Add(m.Canvas.Hash());
   return h.Value();
 }
