@@ -173,6 +173,12 @@ void TMainForm::UpdateCaption() {
   std::string caption = Application.Title;
   if (Viewer_) {
     caption += " - Replay";
+    if (Game.Match) {
+      // How far into the match, as the player would say it.
+      const int seconds = (Game.Match->FrameCount - 1) / 30;
+      caption += " " + std::to_string(seconds / 60) + ":" + char('0' + seconds % 60 / 10) + char('0' + seconds % 10);
+      CaptionSecond_ = seconds;
+    }
     if (Viewer_->Paused)
       caption += ", paused";
     else if (Viewer_->Speed > 1)

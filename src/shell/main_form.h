@@ -149,6 +149,7 @@ class TMainForm {
   ReplayRecorder Recorder_;
   std::optional<ReplayViewer> Viewer_;
   bool QuitAfterViewer_ = false;
+  int CaptionSecond_ = -1;  // the replay's second the caption shows
   bool Active_ = false;
   std::optional<std::uint64_t> Fingerprint_;
   bool Destroyed_ = false;

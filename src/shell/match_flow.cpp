@@ -102,7 +102,9 @@ void TMainForm::MatchBranch() {
   // paints in this tick shows from the next frame on.
   DXDraw.FrameSurface.CopyFrom(Game.Match->Canvas);
   if (steps == 1) StepMatchWith(ReadTickInput());
-  if (Game.Match) DrawMatch(*Game.Match, {ImageList, DXStars}, DXDraw, Viewer_ ? Viewer_->Replay().RecordLine : Game.HighScoreText);
+  if (!Game.Match) return;
+  DrawMatch(*Game.Match, {ImageList, DXStars}, DXDraw, Viewer_ ? Viewer_->Replay().RecordLine : Game.HighScoreText);
+  if (Viewer_ && (Game.Match->FrameCount - 1) / 30 != CaptionSecond_) UpdateCaption();
 }
 
 void TMainForm::PlaySounds(const TStepEvents& events) {
