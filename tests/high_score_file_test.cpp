@@ -8,11 +8,13 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "hang_guard.h"
 #include "headless_game.h"
 #include "persistence/high_score_file.h"
 #include "plain_user.h"
@@ -164,17 +166,37 @@ TEST(HighScoreFile, ReadOnlyFileKeepsItsContents) {
   EXPECT_EQ(FilesIn(dir), 1);
 }
 
-TEST(HighScoreFile, DirectoryOfThatNameIsLeftAlone) {
-  const TempDir temp;
-  const std::string dir = temp.Path();
-  const std::string path = dir + "/highscore.dat";
-  fs::create_directory(path);
-  const Loaded l = LoadFrom(path);
-  EXPECT_EQ(l.Text, kDefaultText);
-  EXPECT_EQ(l.Pixels, 0);
-  SaveHighScore(path, "new", 9);
-  EXPECT_TRUE(fs::is_directory(path));
-  EXPECT_EQ(FilesIn(dir), 1);
+// What is not a regular file gives the defaults and is never replaced; a pipe
+// that nobody writes into must not hold up the start (hence the alarm).
+TEST(HighScoreFile, WhatIsNotARegularFileIsLeftAlone) {
+  struct Case {
+    const char* Name;
+    std::function<void(const std::string&)> Make;
+    std::function<bool(const std::string&)> Still;
+  };
+  const Case cases[] = {
+      {"a folder", [](const std::string& p) { fs::create_directory(p); },
+       [](const std::string& p) { return fs::is_directory(p); }},
+      {"a pipe", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); },
+       [](const std::string& p) { return fs::is_fifo(p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TempDir temp;
+    const std::string dir = temp.Path();
+    const std::string path = dir + "/highscore.dat";
+    c.Make(path);
+    ASSERT_TRUE(c.Still(path));
+    const int result = RunGuardedAgainstHangs([&] {
+      const Loaded l = LoadFrom(path);
+      if (l.Text != kDefaultText || l.Pixels != 0) return 1;
+      SaveHighScore(path, "new", 9);
+      return 0;
+    });
+    EXPECT_EQ(result, 0) << "1: not the defaults; " << 128 + SIGALRM << ": hung";
+    EXPECT_TRUE(c.Still(path));
+    EXPECT_EQ(FilesIn(dir), 1);
+  }
 }
 
 TEST(HighScoreFile, MissingDirectoryFailsSilently) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "hang_guard.h"
 #include "persistence/settings_file.h"
 #include "plain_user.h"
 #include "scoped_env.h"
@@ -111,6 +112,22 @@ TEST(SettingsFile, WhatCannotBeReadOrWrittenIsReportedAndLeftAlone) {
   EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
   EXPECT_TRUE(fs::is_directory(dir + "/a/settings.ini"));
   EXPECT_EQ(FilesIn(dir + "/a"), 1);
+
+  // A pipe of the file's name: reported at once, never waited on (nobody
+  // writes into it), and still a pipe afterwards.
+  fs::create_directories(dir + "/p");
+  ASSERT_EQ(::mkfifo((dir + "/p/settings.ini").c_str(), 0600), 0);
+  const int result = RunGuardedAgainstHangs([&] {
+    SettingsFile pipe(dir + "/p/settings.ini");
+    std::string why;
+    if (pipe.Read(why).has_value() || why.find("not a regular file") == std::string::npos) return 1;
+    why.clear();
+    if (pipe.Write("x\n", why) || why.find("not a regular file") == std::string::npos) return 2;
+    return 0;
+  });
+  EXPECT_EQ(result, 0) << "1: reading, 2: writing, not refused with the reason; " << 128 + SIGALRM << ": hung";
+  EXPECT_TRUE(fs::is_fifo(dir + "/p/settings.ini"));
+  EXPECT_EQ(FilesIn(dir + "/p"), 1);
 
   // A file where the folder should be.
   WriteBytes(dir + "/b", "a file\n");
