@@ -43,20 +43,29 @@ mode_t ModeOf(const std::string& path) {
 TEST(SettingsFile, LivesInTheUsersConfigFolder) {
   struct Case {
     std::string XdgConfigHome, Home;  // empty: unset
-    std::string Path;
+    std::string Path;                 // empty: in the passwd entry's home
   };
   const Case cases[] = {
       {"/cfg", "/home/ann", "/cfg/smudgeclash/settings.ini"},
       {"/cfg/", "/home/ann", "/cfg/smudgeclash/settings.ini"},
       {"", "/home/ann/", "/home/ann/.config/smudgeclash/settings.ini"},
       {"relative/cfg", "/home/ann", "/home/ann/.config/smudgeclash/settings.ini"},  // relative: ignored
+      {"", "relative/home", ""},
+      {"", "", ""},
   };
+  const std::string passwdHome = PasswdHome();
+  bool skipped = false;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.XdgConfigHome);
+    SCOPED_TRACE("XDG_CONFIG_HOME=" + c.XdgConfigHome + " HOME=" + c.Home);
+    if (c.Path.empty() && passwdHome.empty()) {
+      skipped = true;
+      continue;
+    }
     const ScopedEnv xdg("XDG_CONFIG_HOME", c.XdgConfigHome);
     const ScopedEnv home("HOME", c.Home);
-    EXPECT_EQ(SettingsPath(), c.Path);
+    EXPECT_EQ(SettingsPath(), c.Path.empty() ? passwdHome + ".config/smudgeclash/settings.ini" : c.Path);
   }
+  if (skipped) GTEST_SKIP() << "this user's passwd entry names no home folder: no HOME and a relative one not tried";
 }
 
 TEST(SettingsFile, AMissingFileIsNoError) {
