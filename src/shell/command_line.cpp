@@ -1,5 +1,8 @@
 #include "shell/command_line.h"
 
+#include <algorithm>
+#include <iterator>
+
 CommandLine ParseCommandLine(std::span<const std::string_view> args) {
   CommandLine result;
   bool help = false, version = false;
@@ -29,8 +32,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
              std::string(value) + "'");
       continue;
     }
-    const bool known = name == "--fullscreen" || name == "--windowed" || name == "--help" || name == "--version" ||
-                       name == "-h";
+    const bool known = std::find(std::begin(kOptionNames), std::end(kOptionNames), name) != std::end(kOptionNames);
     if (!arg.starts_with("-")) {
       fail("unexpected argument '" + std::string(arg) + "'");
     } else if (!known) {

@@ -20,6 +20,10 @@ struct CommandLine {
   std::string Error;  // with Fail: what was wrong, in one line
 };
 
+// Every option the parser knows, as the usage names it.
+inline constexpr std::string_view kOptionNames[] = {"--scale", "--fullscreen", "--windowed",
+                                                    "-h",      "--help",       "--version"};
+
 // Reads the arguments after the program's name. Any error wins over --help
 // and --version, which win over running.
 CommandLine ParseCommandLine(std::span<const std::string_view> args);
