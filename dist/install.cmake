@@ -74,11 +74,14 @@ set(CPACK_PACKAGE_NAME smudgeclash)
 set(CPACK_PACKAGE_VENDOR "Smudgeclash")
 set(CPACK_PACKAGE_CONTACT "Smudgeclash maintainers <maintainers@users.noreply.c-seed-47b616e3.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "paint the floor in your colour before your friends do")
+# Lines of at most 79 characters: dpkg indents each by one, and lintian
+# warns about those longer than 80.
 set(CPACK_PACKAGE_DESCRIPTION "Smudgeclash is an arcade game for one to four players on one keyboard,
-on game controllers, or both. Each player steers a paint brush over the floor and paints wherever
-it goes. Power-ups give a thick brush, double speed or a big blot of paint, or
-stop everyone else from painting. Brushes that collide bounce apart and crawl
-for a while. When the time is up, the largest share of the floor wins.
+on game controllers, or both. Each player steers a paint brush over the floor
+and paints wherever it goes. Power-ups give a thick brush, double speed or a
+big blot of paint, or stop everyone else from painting. Brushes that collide
+bounce apart and crawl for a while. When the time is up, the largest share of
+the floor wins.
 
 Alone, you play for the high score, which the game keeps for each player.")
 set(CPACK_GENERATOR DEB)

@@ -172,6 +172,7 @@ TEST(DibReader, RejectsTruncatedAndCorruptFiles) {
       {"negative width", patched([](Bytes& b) { Put32(b, 18, 0xFFFFFFF0u); }), "unsupported size"},
       {"top-down rows", patched([](Bytes& b) { Put32(b, 22, std::uint32_t(-80)); }), "unsupported size"},
       {"absurd width", patched([](Bytes& b) { Put32(b, 18, 0x7FFFFFFFu); }), "unsupported size"},
+      {"absurd height", patched([](Bytes& b) { Put32(b, 22, 0x7FFFFFFFu); }), "unsupported size"},
       {"size overflowing 32 bits", patched([](Bytes& b) {
          Put32(b, 18, 0x10000); Put32(b, 22, 0x10000); Put32(b, 34, 0);  // 65536^2 wraps to 0
        }), "unsupported size"},
@@ -231,6 +232,8 @@ TEST(WaveReader, RejectsTruncatedAndCorruptFiles) {
       {"stereo", patched([](Bytes& b) { Put16(b, 22, 2); }), "1 channel"},
       {"8 bits a sample", patched([](Bytes& b) { Put16(b, 34, 8); }), "16 bits"},
       {"zero rate", patched([](Bytes& b) { Put32(b, 24, 0); }), "sample rate 0"},
+      {"a rate of a megahertz", patched([](Bytes& b) { Put32(b, 24, 1000000); Put32(b, 28, 2000000); }),
+       "sample rate 1000000"},
       {"byte rate wrong", patched([](Bytes& b) { Put32(b, 28, 44100); }), "byte rate"},
       {"block align wrong", patched([](Bytes& b) { Put16(b, 32, 4); }), "block align"},
       {"missing data chunk", fmtOnly, "missing \"data\" chunk"},

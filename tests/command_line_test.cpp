@@ -74,10 +74,20 @@ TEST(CommandLine, OptionsWinOverTheRememberedMode) {
   EXPECT_EQ(WithOptions(DisplayMode{}, Parse({"--fullscreen", "--scale=5"})), (DisplayMode{5, true}));
 }
 
+// Every option the parser takes is described: named in the usage's list of
+// options as a word of its own (so "--help" does not stand for "-h").
 TEST(CommandLine, UsageNamesEveryOption) {
   const std::string usage = UsageText();
-  for (const char* option : {"--scale N", "--fullscreen", "--windowed", "--help", "--version", "F11", "settings.ini"})
-    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  const auto described = [&](std::string_view option) {
+    for (std::size_t at = usage.find(option); at != std::string::npos; at = usage.find(option, at + 1)) {
+      const std::size_t end = at + option.size();
+      if (at > 0 && usage[at - 1] == ' ' && end < usage.size() && (usage[end] == ' ' || usage[end] == ','))
+        return true;
+    }
+    return false;
+  };
+  for (const OptionInfo& option : KnownOptions()) EXPECT_TRUE(described(option.Name)) << option.Name;
+  EXPECT_TRUE(described("-h"));
 }
 
 TEST(CommandLine, ReplayFilesAndVerify) {

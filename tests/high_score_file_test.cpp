@@ -5,14 +5,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "hang_guard.h"
 #include "headless_game.h"
 #include "persistence/high_score_file.h"
 #include "plain_user.h"
@@ -164,17 +168,37 @@ TEST(HighScoreFile, ReadOnlyFileKeepsItsContents) {
   EXPECT_EQ(FilesIn(dir), 1);
 }
 
-TEST(HighScoreFile, DirectoryOfThatNameIsLeftAlone) {
-  const TempDir temp;
-  const std::string dir = temp.Path();
-  const std::string path = dir + "/highscore.dat";
-  fs::create_directory(path);
-  const Loaded l = LoadFrom(path);
-  EXPECT_EQ(l.Text, kDefaultText);
-  EXPECT_EQ(l.Pixels, 0);
-  SaveHighScore(path, "new", 9);
-  EXPECT_TRUE(fs::is_directory(path));
-  EXPECT_EQ(FilesIn(dir), 1);
+// What is not a regular file gives the defaults and is never replaced; a pipe
+// that nobody writes into must not hold up the start (hence the alarm).
+TEST(HighScoreFile, WhatIsNotARegularFileIsLeftAlone) {
+  struct Case {
+    const char* Name;
+    std::function<void(const std::string&)> Make;
+    std::function<bool(const std::string&)> Still;
+  };
+  const Case cases[] = {
+      {"a folder", [](const std::string& p) { fs::create_directory(p); },
+       [](const std::string& p) { return fs::is_directory(p); }},
+      {"a pipe", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); },
+       [](const std::string& p) { return fs::is_fifo(p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TempDir temp;
+    const std::string dir = temp.Path();
+    const std::string path = dir + "/highscore.dat";
+    c.Make(path);
+    ASSERT_TRUE(c.Still(path));
+    const int result = RunGuardedAgainstHangs([&] {
+      const Loaded l = LoadFrom(path);
+      if (l.Text != kDefaultText || l.Pixels != 0) return 1;
+      SaveHighScore(path, "new", 9);
+      return 0;
+    });
+    EXPECT_EQ(result, 0) << "1: not the defaults; " << 128 + SIGALRM << ": hung";
+    EXPECT_TRUE(c.Still(path));
+    EXPECT_EQ(FilesIn(dir), 1);
+  }
 }
 
 TEST(HighScoreFile, MissingDirectoryFailsSilently) {
@@ -290,37 +314,21 @@ TEST(HighScoreFile, SaveWritesThroughSymbolicLinks) {
   }
 }
 
-// Links that must not be followed: a loop, and a link that someone else made
-// in a folder that is not theirs, which could aim the save at any file.
-TEST(HighScoreFile, SaveLeavesLoopsAndStrangersLinksAlone) {
+// A loop of links is not followed, and nothing is saved.
+TEST(HighScoreFile, SaveLeavesALoopOfLinksAlone) {
   const TempDir temp;
   const std::string dir = temp.Path();
   fs::create_symlink("highscore.dat", dir + "/highscore.dat");
   SaveHighScore(dir + "/highscore.dat", "new", 9);
   EXPECT_EQ(NamesIn(dir), std::set<std::string>{"highscore.dat"});
   EXPECT_TRUE(fs::is_symlink(dir + "/highscore.dat"));
-  fs::remove(dir + "/highscore.dat");
-
-  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to a stranger";
-  WriteBytes(dir + "/victim", "keep\r\n1\r\n");
-  fs::create_symlink(dir + "/victim", dir + "/highscore.dat");
-  ASSERT_EQ(::lchown((dir + "/highscore.dat").c_str(), 12345, 12345), 0);
-  SaveHighScore(dir + "/highscore.dat", "new", 9);
-  EXPECT_EQ(ReadBytes(dir + "/victim"), "keep\r\n1\r\n");
-  EXPECT_TRUE(fs::is_symlink(dir + "/highscore.dat"));
 }
 
-// A shared record keeps its owner, group and mode as far as the saving user
-// may set them: a group member's save of root:games 0664 leaves a file the
-// group may still write.
-TEST(HighScoreFile, SaveKeepsTheOwnerGroupAndModeItMay) {
+// Root's save of someone else's record keeps its owner, group and mode.
+TEST(HighScoreFile, RootsSaveKeepsTheOwnerGroupAndMode) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to hand files to other users and groups";
-  const gid_t games = 4242;
   const TempDir temp;
-  const std::string dir = temp.Path();
-  const std::string path = dir + "/highscore.dat";
-
-  // Root may keep everything.
+  const std::string path = temp.Path() + "/highscore.dat";
   WriteBytes(path, "old\r\n5\r\n");
   ASSERT_EQ(::chown(path.c_str(), 12345, 23456), 0);
   ::chmod(path.c_str(), 0604);
@@ -331,23 +339,119 @@ TEST(HighScoreFile, SaveKeepsTheOwnerGroupAndModeItMay) {
   EXPECT_EQ(st.st_uid, 12345u);
   EXPECT_EQ(st.st_gid, 23456u);
   EXPECT_EQ(st.st_mode & 07777, 0604u);
+}
 
-  // A plain member of the group keeps the group and the mode, not the owner.
-  ASSERT_EQ(::chown(dir.c_str(), 0, games), 0);
-  ::chmod(dir.c_str(), 0775);
-  ASSERT_EQ(::chown(path.c_str(), 0, games), 0);
-  ::chmod(path.c_str(), 0664);
-  EXPECT_EQ(RunAsPlainUser([&] {
-              SaveHighScore(path, "member", 7);
-              return 0;
-            },
-            {games}),
-            0);
-  ASSERT_EQ(::stat(path.c_str(), &st), 0);
-  EXPECT_EQ(ReadBytes(path), "member\r\n7\r\n");
-  EXPECT_EQ(st.st_uid, PlainUid());
-  EXPECT_EQ(st.st_gid, games);
-  EXPECT_EQ(st.st_mode & 07777, 0664u);
+namespace {
+
+// Who owns a file in a plain user's save: the player, root, or a stranger
+// (someone else, who owns nothing of the player's).
+enum class Who { Player, Root, Stranger };
+
+}  // namespace
+
+// Saves by a plain user (nobody, when the suite runs as root), as a player
+// meets them: a read-only game folder whose record may still be written, a
+// first record under the usual umask, a record shared through a group, and
+// records that are links made by various owners. The record, or the link's
+// target (in a folder of the player's), is the player's unless a case says
+// otherwise; its folder, and any link, belong to the case's owners.
+TEST(HighScoreFile, SavesAsAPlainUser) {
+  const bool root = ::geteuid() == 0;
+  const uid_t stranger = 12345;
+  const gid_t playersGroup = root ? PlainUid() : ::getegid();
+  // A group the player shares with the record: as root one given to the
+  // player, else one the suite's user is in besides its own.
+  std::optional<gid_t> shared;
+  if (root) {
+    shared = 4242;
+  } else {
+    std::vector<gid_t> groups(std::size_t(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(std::size_t(std::max(::getgroups(int(groups.size()), groups.data()), 0)));
+    for (const gid_t g : groups)
+      if (g != playersGroup) shared = g;
+  }
+  const auto uidOf = [&](Who who) { return who == Who::Player ? PlainUid() : who == Who::Root ? uid_t{0} : stranger; };
+
+  struct Case {
+    const char* Name;
+    Who Folder;                   // the game folder's owner
+    mode_t FolderMode;
+    std::optional<Who> Link;      // highscore.dat is this owner's link to the record
+    std::optional<mode_t> Record; // the record's mode; none: no record yet
+    Who RecordOwner;
+    bool Shared;                  // the folder and the record are in the shared group
+    mode_t Umask;
+    bool Saved;                   // the record holds the new bytes, else the old ones
+    mode_t ModeAfter;
+  };
+  const Case cases[] = {
+      {"read-only folder, writable record", Who::Player, 0555, {}, 0644, Who::Player, false, 022, true, 0644},
+      {"first record, umask 022", Who::Player, 0755, {}, {}, Who::Player, false, 022, true, 0644},
+      {"first record, umask 077", Who::Player, 0755, {}, {}, Who::Player, false, 077, true, 0600},
+      {"the player's record in a shared group", Who::Player, 0755, {}, 0664, Who::Player, true, 022, true, 0664},
+      {"root's record, shared with its group", Who::Root, 0775, {}, 0664, Who::Root, true, 022, true, 0664},
+      {"the player's link in a shared folder", Who::Root, 01777, Who::Player, 0644, Who::Player, false, 022, true,
+       0644},
+      {"root's link in the player's folder", Who::Player, 0755, Who::Root, 0644, Who::Player, false, 022, true, 0644},
+      {"the folder owner's link", Who::Stranger, 0755, Who::Stranger, 0644, Who::Player, false, 022, true, 0644},
+      {"a stranger's link in a shared folder", Who::Root, 01777, Who::Stranger, 0644, Who::Player, false, 022, false,
+       0644},
+  };
+  std::string skipped;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const bool othersOwnFiles = c.Folder != Who::Player || (c.Link && *c.Link != Who::Player) ||
+                                c.RecordOwner != Who::Player;
+    if ((othersOwnFiles && !root) || (c.Shared && !shared)) {
+      skipped += std::string(skipped.empty() ? "" : "; ") + c.Name;
+      continue;
+    }
+    const TempDir temp;
+    ::chmod(temp.Path().c_str(), 0755);
+    const std::string game = temp.Path() + "/game", saves = temp.Path() + "/saves";
+    const std::string path = game + "/highscore.dat", record = c.Link ? saves + "/highscore.dat" : path;
+    const gid_t group = c.Shared ? *shared : playersGroup;
+    fs::create_directories(game);
+    fs::create_directories(saves);
+    ASSERT_EQ(::chown(saves.c_str(), PlainUid(), playersGroup), 0);
+    if (c.Record) {
+      WriteBytes(record, "old\r\n5\r\n");
+      ASSERT_EQ(::chown(record.c_str(), uidOf(c.RecordOwner), group), 0);
+      ASSERT_EQ(::chmod(record.c_str(), *c.Record), 0);
+    }
+    if (c.Link) {
+      fs::create_symlink(record, path);
+      ASSERT_EQ(::lchown(path.c_str(), uidOf(*c.Link), playersGroup), 0);
+    }
+    ASSERT_EQ(::chown(game.c_str(), uidOf(c.Folder), group), 0);
+    ASSERT_EQ(::chmod(game.c_str(), c.FolderMode), 0);
+
+    std::vector<gid_t> groups;
+    if (root && c.Shared) groups.push_back(*shared);
+    EXPECT_EQ(RunAsPlainUser(
+                  [&] {
+                    ::umask(c.Umask);
+                    SaveHighScore(path, "new", 9);
+                    return 0;
+                  },
+                  groups),
+              0);
+
+    EXPECT_EQ(ReadBytes(record), c.Saved ? "new\r\n9\r\n" : "old\r\n5\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(record.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.ModeAfter);
+    EXPECT_EQ(st.st_uid, PlainUid());
+    EXPECT_EQ(st.st_gid, group);
+    if (c.Link) {
+      EXPECT_TRUE(fs::is_symlink(path));
+      EXPECT_EQ(FilesIn(saves), 1);
+    }
+    EXPECT_EQ(FilesIn(game), 1);  // no temporary file left
+  }
+  if (!skipped.empty())
+    GTEST_SKIP() << "not tried: " << skipped << " (files of another user need root, which hands them out; "
+                 << "a shared group needs a user in a group besides its own)";
 }
 
 // Saves killed part-way leave their temporary files; the next save or start

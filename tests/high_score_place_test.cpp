@@ -67,18 +67,27 @@ TEST(HighScorePlace, BesideTheExecutableWhenItsFolderHoldsARecordOrMayBeWritten)
 TEST(HighScorePlace, UserDataFolderFollowsTheXdgRules) {
   struct Case {
     const char* Name;
-    std::string XdgDataHome, Home, Expected;
+    std::string XdgDataHome, Home, Expected;  // Expected empty: in the passwd entry's home
   };
   const Case cases[] = {
       {"XDG_DATA_HOME set", "/data/me", "/home/me", "/data/me"},
       {"XDG_DATA_HOME unset", "", "/home/me", "/home/me/.local/share"},
       {"a relative XDG_DATA_HOME is ignored", "data", "/home/me/", "/home/me/.local/share"},
+      {"a relative HOME is ignored", "", "home/me", ""},
+      {"HOME unset", "", "", ""},
   };
+  const std::string passwdHome = PasswdHome();
+  bool skipped = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
+    if (c.Expected.empty() && passwdHome.empty()) {
+      skipped = true;
+      continue;
+    }
     ScopedEnv xdg("XDG_DATA_HOME", c.XdgDataHome), home("HOME", c.Home);
-    EXPECT_EQ(UserDataDir(), c.Expected);
+    EXPECT_EQ(UserDataDir(), c.Expected.empty() ? passwdHome + ".local/share" : c.Expected);
   }
+  if (skipped) GTEST_SKIP() << "this user's passwd entry names no home folder: no HOME and a relative one not tried";
 }
 
 // An installed game, its folder read-only: the first record creates the

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "hang_guard.h"
 #include "persistence/settings_file.h"
 #include "plain_user.h"
 #include "scoped_env.h"
@@ -42,20 +43,29 @@ mode_t ModeOf(const std::string& path) {
 TEST(SettingsFile, LivesInTheUsersConfigFolder) {
   struct Case {
     std::string XdgConfigHome, Home;  // empty: unset
-    std::string Path;
+    std::string Path;                 // empty: in the passwd entry's home
   };
   const Case cases[] = {
       {"/cfg", "/home/ann", "/cfg/smudgeclash/settings.ini"},
       {"/cfg/", "/home/ann", "/cfg/smudgeclash/settings.ini"},
       {"", "/home/ann/", "/home/ann/.config/smudgeclash/settings.ini"},
       {"relative/cfg", "/home/ann", "/home/ann/.config/smudgeclash/settings.ini"},  // relative: ignored
+      {"", "relative/home", ""},
+      {"", "", ""},
   };
+  const std::string passwdHome = PasswdHome();
+  bool skipped = false;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.XdgConfigHome);
+    SCOPED_TRACE("XDG_CONFIG_HOME=" + c.XdgConfigHome + " HOME=" + c.Home);
+    if (c.Path.empty() && passwdHome.empty()) {
+      skipped = true;
+      continue;
+    }
     const ScopedEnv xdg("XDG_CONFIG_HOME", c.XdgConfigHome);
     const ScopedEnv home("HOME", c.Home);
-    EXPECT_EQ(SettingsPath(), c.Path);
+    EXPECT_EQ(SettingsPath(), c.Path.empty() ? passwdHome + ".config/smudgeclash/settings.ini" : c.Path);
   }
+  if (skipped) GTEST_SKIP() << "this user's passwd entry names no home folder: no HOME and a relative one not tried";
 }
 
 TEST(SettingsFile, AMissingFileIsNoError) {
@@ -111,6 +121,22 @@ TEST(SettingsFile, WhatCannotBeReadOrWrittenIsReportedAndLeftAlone) {
   EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
   EXPECT_TRUE(fs::is_directory(dir + "/a/settings.ini"));
   EXPECT_EQ(FilesIn(dir + "/a"), 1);
+
+  // A pipe of the file's name: reported at once, never waited on (nobody
+  // writes into it), and still a pipe afterwards.
+  fs::create_directories(dir + "/p");
+  ASSERT_EQ(::mkfifo((dir + "/p/settings.ini").c_str(), 0600), 0);
+  const int result = RunGuardedAgainstHangs([&] {
+    SettingsFile pipe(dir + "/p/settings.ini");
+    std::string why;
+    if (pipe.Read(why).has_value() || why.find("not a regular file") == std::string::npos) return 1;
+    why.clear();
+    if (pipe.Write("x\n", why) || why.find("not a regular file") == std::string::npos) return 2;
+    return 0;
+  });
+  EXPECT_EQ(result, 0) << "1: reading, 2: writing, not refused with the reason; " << 128 + SIGALRM << ": hung";
+  EXPECT_TRUE(fs::is_fifo(dir + "/p/settings.ini"));
+  EXPECT_EQ(FilesIn(dir + "/p"), 1);
 
   // A file where the folder should be.
   WriteBytes(dir + "/b", "a file\n");

@@ -117,3 +117,32 @@ TEST(Settings, KeepsUnknownKeysAndWritesTheChoiceBack) {
   EXPECT_EQ(again.Values, changed);
   EXPECT_TRUE(again.Warnings.empty());
 }
+
+// A rewrite gives back the text it read: nothing doubled, lost or moved, so
+// that the file stays the same however often the choice is written again.
+TEST(Settings, RewritingTheTextGivesItBack) {
+  const std::string header = FormatSettings({}).substr(0, FormatSettings({}).find("[display]"));
+  const char* const bodies[] = {
+      "[display]\nscale = 1\nfullscreen = false\n",
+      "[display]\nscale = 3\nfullscreen = true\nvsync = off\n",
+      "volume = 7\nvoice = low\n"
+      "[display]\nscale = 2\nfullscreen = false\nvsync = off\nmonitor = 2\n"
+      "\n[pads]\ndeadzone = 0.25\nrumble = no\nlayout = xbox\n"
+      "\n[net]\nhost = example.org\nport = 4000\n",
+  };
+  for (const char* body : bodies) {
+    SCOPED_TRACE(body);
+    std::string text = header + body;
+    for (int rewrite = 1; rewrite <= 3; ++rewrite) {
+      const Parsed p = Parse(text);
+      EXPECT_TRUE(p.Warnings.empty()) << p.Warnings.front();
+      text = FormatSettings(p.Values);
+      ASSERT_EQ(text, header + body) << "rewrite " << rewrite;
+    }
+  }
+  // A section written twice by hand is gathered in one place, once.
+  const std::string gathered =
+      FormatSettings(Parse("[pads]\na = 1\n[net]\nb = 2\n[pads]\nc = 3\n[display]\nscale = 2\n").Values);
+  EXPECT_EQ(gathered, header + "[display]\nscale = 2\nfullscreen = false\n\n[pads]\na = 1\nc = 3\n\n[net]\nb = 2\n");
+  EXPECT_EQ(FormatSettings(Parse(gathered).Values), gathered);
+}

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The Debian package on this machine: no lintian error; apt-get installs it
-# with its dependencies; the game starts under Xvfb from the desktop entry's
-# Exec line and quits; dpkg -r removes every file it installed and leaves the
-# players' records alone.
+# The Debian package on this machine: no lintian error (warnings are shown
+# and counted in the verdict); apt-get installs it with its dependencies; the
+# game starts under Xvfb from the desktop entry's Exec line and quits; dpkg -r
+# removes every file it installed and leaves the players' records alone.
 # It installs system-wide (as root, or through sudo), so the test command runs
 # it (scripts/test.sh), never ctest.
 #   usage: test_deb_package.sh <smudgeclash_*.deb> <artifact dir>
@@ -20,9 +20,18 @@ remove_package() {
 }
 trap 'remove_package; e2e_cleanup' EXIT
 
-# Lint: errors fail the test; warnings are shown.
+# Lint: errors fail the test; warnings are shown, and counted in the verdict.
 lintian --fail-on error "$DEB" 2>&1 | grep -v 'running with root privileges' | tee "$ART/lintian.txt"
 ((PIPESTATUS[0] == 0)) || fail "lintian reports errors"
+warnings=$(grep -c '^W: ' "$ART/lintian.txt")
+if ((warnings == 0)); then
+  lint="lintian finds no error and no warning"
+elif ((warnings == 1)); then
+  lint="lintian finds no error but 1 warning (above, and in $ART/lintian.txt)"
+else
+  lint="lintian finds no error but $warnings warnings (above, and in $ART/lintian.txt)"
+fi
+echo "$lint"
 
 as_root apt-get install -y -q --no-install-recommends "$DEB" >"$ART/install.log" 2>&1 ||
   fail "apt-get install failed: $(tail -n 20 "$ART/install.log")"
@@ -70,4 +79,4 @@ while read -r f; do
   [[ -d "$f" || ! -e "$f" ]] || fail "$f is left after removal"
 done <"$ART/files.txt"
 printf '42.0%% (Solo)\r\n1000\r\n' | cmp -s - "$record" || fail "the player's record changed"
-echo "PASS: the package is lint-clean, installs, starts from its desktop entry and removes cleanly"
+echo "PASS: $lint; the package installs, starts from its desktop entry and removes cleanly"
