@@ -13,7 +13,14 @@ jobs=$(nproc)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSMUDGECLASH_TESTS=ON -DSMUDGECLASH_BENCH=ON
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs" -LE long
+
+# The end-to-end tests that play whole matches in real time (label "long")
+# spend minutes waiting, not computing: they run beside the steps below.
+# Their own process group, so that a failure of a step below stops them too.
+setsid ctest --test-dir build --output-on-failure -L long >build/long-tests.log 2>&1 &
+long_tests=$!
+trap 'kill -- -"$long_tests" 2>/dev/null || true' EXIT
 
 # The browser build from the same native generators: the golden replays under
 # node, and the page played in Chromium.
@@ -29,9 +36,18 @@ bash tests/package/test_deb_package.sh build/smudgeclash_*.deb build/package-art
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSMUDGECLASH_SANITIZE=ON -DSMUDGECLASH_TESTS=ON
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE long
 
-# Fuzz the readers of outside bytes (high-score file, bitmaps, sounds) with
+if ! wait "$long_tests"; then
+  cat build/long-tests.log
+  echo "test.sh: the long end-to-end tests failed" >&2
+  exit 1
+fi
+trap - EXIT
+tail -n 4 build/long-tests.log
+
+# Fuzz the readers of outside bytes (high-score file, bitmaps, sounds,
+# replays) with
 # libFuzzer, about a minute each, from the seed corpus in fuzz/corpus.
 cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DSMUDGECLASH_FUZZ_SECONDS=60
 cmake --build build-fuzz -j"$jobs"
