@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: $0 <fuzz build folder> [runs]}" && pwd)
 runs=${2:-10000000}
 status=0
-for target in dib wave high_score replay; do
+for target in dib wave high_score replay net_message; do
   work="$build/long-$target"
   rm -rf "$work" && mkdir -p "$work"
   log="$build/long-$target.log"
