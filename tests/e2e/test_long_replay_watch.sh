@@ -59,8 +59,8 @@ until grab poll && at_mark poll return; do
 done
 shot replay_results
 expect_same live_results replay_results
-# Select on its results leaves the viewer, and the program it was started for.
-xdotool key Return
+# Escape on its results leaves the viewer, and the program it was started for.
+xdotool key Escape
 wait_exit 10
 ((GAME_STATUS == 0)) || fail "the viewer ended with status $GAME_STATUS"
 echo "PASS: a replayed match ends on the live results screen"
