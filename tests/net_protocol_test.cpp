@@ -19,7 +19,7 @@ TEST(NetProtocol, EveryMessageIsReadBackAsWritten) {
       net::Welcome{{2, 3, -1, -1}, net::Role::Player},
       net::Refused{"this game is full"},
       net::Lobby{seats, 5},
-      net::MatchStart{1234, 4, false, 42, seats},
+      net::MatchStart{1234, 1224, 4, false, 42, seats},
       net::Ticks{9000, {0x1000, 0x0FFF, 0}, -37},
       net::SeatChange{3000, 1, {net::SeatKind::ComputerNormal, 1, false}},
       net::History{17, {1, 2, 3, 4, 5}},

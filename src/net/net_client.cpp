@@ -82,6 +82,9 @@ void NetClient::Begin(const MatchStart& start) {
   Started_ = true;
   Delayed_.clear();
   HeardLead_ = false;
+  // Two ticks early, as if the relay's message had come at once; the lead
+  // the relay reports then sets the pace.
+  StartIn_ = std::max(0, int(start.StartTick) - int(start.SentAt) - 2);
 }
 
 void NetClient::Rejoin(const History& history) {
@@ -110,11 +113,27 @@ void NetClient::Rejoin(const History& history) {
 }
 
 NetClient::TickResult NetClient::Tick(const TTickInput& local) {
+  const int again = Resolve();
+  TickResult result = Advance(local);
+  result.RolledBack = again;
+  return result;
+}
+
+int NetClient::Resolve() {
+  if (Phase_ != Phase::Match || !Match_) return 0;
+  const int again = Match_->Resolve();
+  for (const StateHash& hash : Match_->TakeHashes()) Send(hash);
+  return again;
+}
+
+NetClient::TickResult NetClient::Advance(const TTickInput& local) {
   TickResult result;
   if (Phase_ != Phase::Match || !Match_) return result;
-  result.RolledBack = Match_->Resolve();
-  for (const StateHash& hash : Match_->TakeHashes()) Send(hash);
   if (Options_.As == Role::Spectator || !Match_->CanAdvance()) return result;
+  if (StartIn_ > 0) {
+    --StartIn_;
+    return result;
+  }
   // This machine's players 1..N play the seats the relay gave them, after
   // the input delay.
   Delayed_.push_back(local);

@@ -42,17 +42,19 @@ class NetClient {
   // should then be closed).
   bool Received(std::span<const std::uint8_t> bytes);
 
-  // One tick of this machine while a match runs: the confirmed ticks
-  // received are played (rolling back when a prediction was wrong), then the
-  // next tick, with `local` as this machine's players 1..N. Nothing is
-  // played while the relay is too far behind, or before the match's end
-  // is confirmed.
+  // One tick of this machine while a match runs: Resolve, then Advance.
   struct TickResult {
     bool Stepped = false;
     TStepEvents Events;  // of the tick played
     int RolledBack = 0;  // ticks played again
   };
   TickResult Tick(const TTickInput& local);
+  // Plays the confirmed ticks received (rolling back when a prediction was
+  // wrong) and queues the state hashes; returns the ticks played again.
+  int Resolve();
+  // Plays the next tick, with `local` as this machine's players 1..N, unless
+  // the relay is too far behind or the match's end is not yet confirmed.
+  TickResult Advance(const TTickInput& local);
 
   // The host's requests.
   void StartMatch(int players, bool funny);
@@ -93,6 +95,9 @@ class NetClient {
   bool HeardLead_ = false;
   // This machine's input, waiting out the input delay.
   std::vector<TTickInput> Delayed_;
+  // Ticks to wait before the match's first: the relay starts it a little
+  // after it says so, and a machine starts it a little before the relay.
+  int StartIn_ = 0;
 };
 
 }  // namespace net

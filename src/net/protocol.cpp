@@ -109,6 +109,7 @@ struct Writer {
   void operator()(const MatchStart& m) {
     W.U8(kMatchStart);
     W.U32(m.StartTick);
+    W.U32(m.SentAt);
     W.U8(m.Players);
     W.U8(m.Funny ? 1 : 0);
     W.U64(m.RandomState);
@@ -203,6 +204,7 @@ Message Read(ByteReader& r) {
     case kMatchStart: {
       MatchStart m;
       m.StartTick = r.U32("start");
+      m.SentAt = r.U32("start");
       m.Players = r.U8("start");
       if (m.Players < 1 || m.Players > 4) r.Fail("bad player count");
       m.Funny = ReadBool(r);

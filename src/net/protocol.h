@@ -108,9 +108,11 @@ struct Lobby {
   bool operator==(const Lobby&) const = default;
 };
 
-// A match begins; its tick 1 is the relay's tick `StartTick`.
+// A match begins; its tick 1 is the relay's tick `StartTick`, and the relay
+// sent this at its tick `SentAt`.
 struct MatchStart {
   std::uint32_t StartTick = 0;
+  std::uint32_t SentAt = 0;
   std::uint8_t Players = 2;
   bool Funny = false;
   std::uint64_t RandomState = 0;

@@ -246,7 +246,7 @@ void RelayGame::StartTheMatch(const StartMatch& start) {
   std::array<TSeatKind, 4> seats{};
   for (int s = 0; s < 4; ++s) seats[std::size_t(s)] = ReplaySeat(Table_[std::size_t(s)]);
   Recorder_.Begin(*Match_, Options_.Fingerprint, seats, "", Options_.GameVersion);
-  Broadcast(MatchStart{MatchStartTick_, start.Players, start.Funny, seed, Table_});
+  Broadcast(MatchStart{MatchStartTick_, Tick_, start.Players, start.Funny, seed, Table_});
   if (OnEvent) OnEvent(RelayEvent::Started, std::to_string(start.Players) + " players");
 }
 

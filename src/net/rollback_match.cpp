@@ -117,6 +117,7 @@ int RollbackMatch::Resolve() {
   }
   if (Ended()) {
     Current_ = Confirmed_;
+    ++Restores_;
     PlayedWith_.clear();
     return 0;
   }
@@ -124,6 +125,7 @@ int RollbackMatch::Resolve() {
   // Back to the confirmed match, and the predicted ticks again.
   const std::int32_t reached = std::max(Current_.FrameCount, Confirmed_.FrameCount);
   Current_ = Confirmed_;
+  ++Restores_;
   PlayedWith_.clear();
   int again = 0;
   while (Current_.FrameCount < reached && Current_.FrameCount < Current_.EndFrame()) {

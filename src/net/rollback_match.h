@@ -66,6 +66,9 @@ class RollbackMatch {
 
   std::uint32_t LastConfirmedTick() const { return std::uint32_t(Confirmed_.FrameCount - 1); }
   int Rollbacks() const { return Rollbacks_; }
+  // Counts every time the current match was assigned the confirmed one (a
+  // frame drawn from it must then compare its canvas afresh).
+  long Restores() const { return Restores_; }
   long RolledBackTicks() const { return RolledBackTicks_; }
 
  private:
@@ -89,6 +92,7 @@ class RollbackMatch {
   ReplayRecorder Recorder_;
   std::vector<StateHash> Hashes_;
   int Rollbacks_ = 0;
+  long Restores_ = 0;
   long RolledBackTicks_ = 0;
 };
 

@@ -2,6 +2,7 @@
 // The screens outside a match. Each draws its images, then its texts, then
 // reads the action states, and asks the shell for what it cannot do itself:
 // a match, a save, the end of the program, a click.
+#include <array>
 #include <string>
 
 #include "platform/color.h"
@@ -25,11 +26,24 @@ struct TScreenRequests {
   bool SpaceSelectsAgain = false;  // select's first key back to Space
   bool Click = false;              // the sound "click"
   bool Quit = false;
+  bool LeaveOnline = false;        // leave the online game for the menu
+};
+
+// What the waiting screen of an online game shows.
+struct TWaitingSeat {
+  enum Kind { Open, You, Person, Computer } Who = Open;
+  bool Away = false;  // a person whose machine went silent
+};
+struct TWaitingInfo {
+  std::string Title;   // "Online game at 192.168.1.5:7777"
+  std::array<TWaitingSeat, 4> Seats{};
+  std::string Status;  // waiting, or why the game cannot be joined
 };
 
 TScreenRequests MenuBranch(const TScreenContext& screen);
 TScreenRequests CreditsBranch(const TScreenContext& screen);
 TScreenRequests ResultsStep(const TScreenContext& screen);
+TScreenRequests WaitingBranch(const TScreenContext& screen, const TWaitingInfo& info);
 
 // The results colour of a player: each byte scaled and rounded half to even.
 TColor ScaleColor(TColor colour, double factor);

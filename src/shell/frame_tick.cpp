@@ -11,8 +11,12 @@ void TMainForm::DXTimerTimer(int /*LagCount: one call is one tick, however late*
   // 1. Gate: while the display cannot draw nothing happens, not even the count.
   if (!DXDraw.CanDraw()) return;
 
+  // Online, the relay's messages come first: they may start or stop a match.
+  if (Online_) OnlinePump();
+
   // 2. Time-out check: a match whose time is up ends before anything else.
-  if (Game.CurrentScreen == ssMatch && Game.Match->FrameCount >= Game.Match->EndFrame()) StepMatchWith({});
+  if (Game.CurrentScreen == ssMatch && Game.Match && Game.Match->FrameCount >= Game.Match->EndFrame())
+    StepMatchWith({});
 
   // 3. Input update: the keys, and the game controllers beside them. A B or
   // Back pressed since the last tick acts first, as a key press between the
@@ -25,13 +29,14 @@ void TMainForm::DXTimerTimer(int /*LagCount: one call is one tick, however late*
   // The menu's first frame needs only the menu's picture; every other
   // screen needs them all.
   if (Game.CurrentScreen != ssMenu) CompleteCatalogue();
-  if (Game.CurrentScreen == ssMatch) MatchBranch();
+  if (Game.CurrentScreen == ssMatch) Online_ ? OnlineMatchBranch() : MatchBranch();
   if (Game.CurrentScreen != ssMatch) DXDraw.FrameSurface.CopyFrom(Floor);
   switch (Game.CurrentScreen) {
     case ssMenu: Carry(MenuBranch(ScreenContext())); break;
     case ssMatch: break;
     case ssCredits: Carry(CreditsBranch(ScreenContext())); break;
     case ssResults: Carry(ResultsStep(ScreenContext())); break;
+    case ssWaiting: Carry(WaitingBranch(ScreenContext(), WaitingInfo())); break;
   }
 
   // 6. FPS overlay.
@@ -58,11 +63,20 @@ void TMainForm::DXTimerTimer(int /*LagCount: one call is one tick, however late*
 }
 
 void TMainForm::Carry(const TScreenRequests& asks) {
-  if (asks.StartMatch) StartMatch();
+  if (asks.StartMatch && Hosting()) {
+    // Online, the relay starts it on every machine at once.
+    Online_->Client().StartMatch(Game.PlayerCount, Game.FunnyMode);
+    Online_->Pump();
+  } else if (asks.StartMatch) {
+    StartMatch();
+  }
   if (asks.SaveRecord) SaveHighScoreFile();
   if (asks.SpaceSelectsAgain) DXInput.SetSlot(isSelect, 0, VK_SPACE);
   if (asks.Click) DXWaveList.Play(sndClick);
   if (asks.Quit) Application.Terminate();
-  // A watched replay's results lead out of the viewer.
+  // A watched replay's results lead out of the viewer; a joined machine's
+  // lead back to its waiting screen.
   if (Viewer_ && Game.CurrentScreen == ssMenu) LeaveViewer();
+  if (Online_ && !Hosting() && Game.CurrentScreen == ssMenu) Game.CurrentScreen = ssWaiting;
+  if (asks.LeaveOnline) LeaveOnline();
 }

@@ -9,7 +9,8 @@
 
 #include "match/match.h"
 
-enum TScreenState : std::uint8_t { ssMenu = 0, ssMatch = 1, ssCredits = 2, ssResults = 3 };
+// ssWaiting: a machine that joined an online game, between its matches.
+enum TScreenState : std::uint8_t { ssMenu = 0, ssMatch = 1, ssCredits = 2, ssResults = 3, ssWaiting = 4 };
 
 struct TGameState {
   TScreenState CurrentScreen = ssMenu;

@@ -81,8 +81,21 @@ void TMainForm::LeaveScreen() {
     LeaveViewer();
     return;
   }
+  if (Online_) {
+    switch (Game.CurrentScreen) {
+      case ssMenu:
+      case ssCredits: Game.CurrentScreen = ssMenu; break;
+      // The host's Escape ends the match for all; anyone else's leaves the game.
+      case ssMatch: Hosting() ? Online_->Client().EndMatch() : LeaveOnline(); break;
+      case ssResults: Game.CurrentScreen = Hosting() ? ssMenu : ssWaiting; break;
+      case ssWaiting: LeaveOnline(); break;
+    }
+    if (Online_) Online_->Pump();
+    return;
+  }
   switch (Game.CurrentScreen) {
-    case ssMenu: break;
+    case ssMenu:
+    case ssWaiting: break;
     case ssMatch: EndMatch(); break;
     case ssCredits:
     case ssResults: Game.CurrentScreen = ssMenu; break;

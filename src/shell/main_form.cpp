@@ -184,7 +184,9 @@ void TMainForm::UpdateCaption() {
     else if (Viewer_->Speed > 1)
       caption += " " + std::to_string(Viewer_->Speed) + "x";
   }
-  if (!Active_) caption += " [Pause]";
+  if (Online_) caption += (Hosting() ? " - hosting at " : " - online at ") + Online_->Where();
+  // Online, nothing pauses.
+  if (!Active_ && !Online_) caption += " [Pause]";
   Video.SetCaption(caption);
 }
 

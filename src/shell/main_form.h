@@ -28,6 +28,7 @@
 #include "replay/replay_recorder.h"
 #include "screens/screens.h"
 #include "shell/game_state.h"
+#include "shell/online_session.h"
 #include "shell/pad_players.h"
 #include "shell/replay_viewer.h"
 
@@ -108,6 +109,12 @@ class TMainForm {
   // What every match runs on besides its inputs (match.h).
   std::uint64_t Fingerprint();
 
+  // Plays online from now on (online_flow.cpp): the host keeps its menu and
+  // starts matches for everyone; a machine that joined waits for them on
+  // the waiting screen. Nothing pauses when the window loses the focus.
+  void GoOnline(std::unique_ptr<OnlineSession> session);
+  OnlineSession* Online() { return Online_.get(); }
+
   // Makes image "BG1" the clean floor again (after the pictures were replaced).
   void PaintFloor();
 
@@ -137,6 +144,13 @@ class TMainForm {
   bool ViewerKey(std::uint16_t key);
   void LeaveViewer();
   void UpdateCaption();
+  // Online: the messages, a match that starts or stops, a lost link.
+  void OnlinePump();
+  void OnlineMatchBranch();
+  void FinishOnlineMatch(TMatchEnd ended, const std::string& note = {});
+  void LeaveOnline();
+  bool Hosting() const { return Online_ && Online_->As() == net::Role::Host; }
+  TWaitingInfo WaitingInfo() const;
   // Who plays each seat, for the replay.
   std::array<TSeatKind, 4> Seats() const;
   void SetFloor(Picture&& picture);
@@ -152,6 +166,10 @@ class TMainForm {
   int CaptionSecond_ = -1;  // the replay's second the caption shows
   bool Active_ = false;
   std::optional<std::uint64_t> Fingerprint_;
+  std::unique_ptr<OnlineSession> Online_;
+  std::string OnlineNote_;      // the waiting screen's status line
+  double IntervalCarry_ = 0;    // the fraction of a ms the timer's interval owes
+  long RestoresSeen_ = 0;
   bool Destroyed_ = false;
   bool CatalogueComplete_ = false;
 };
