@@ -112,3 +112,47 @@ TEST(CommandLine, ReplayFilesAndVerify) {
     EXPECT_NE(got.Error.find(c.Error), std::string::npos) << got.Error;
   }
 }
+
+TEST(CommandLine, OnlineOptions) {
+  struct Case {
+    std::vector<std::string_view> Args;
+    std::optional<int> Host;
+    std::string_view Join, Watch;
+    int Local, Delay;
+    std::string_view Error;
+  };
+  const Case cases[] = {
+      {{"--host"}, 7777, "", "", 1, 0, ""},
+      {{"--host", "5000"}, 5000, "", "", 1, 0, ""},
+      {{"--host=6000", "--fullscreen"}, 6000, "", "", 1, 0, ""},
+      {{"--host", "--fullscreen"}, 7777, "", "", 1, 0, ""},  // the next option is no port
+      {{"--join", "192.168.1.5:7777", "--local", "2"}, {}, "192.168.1.5:7777", "", 2, 0, ""},
+      {{"--join=[::1]:7000", "--input-delay", "3"}, {}, "[::1]:7000", "", 1, 3, ""},
+      {{"--watch", "example.org"}, {}, "", "example.org", 1, 0, ""},
+      {{"--host", "0"}, {}, "", "", 1, 0, "port from 1 to 65535, not '0'"},
+      {{"--host", "70000"}, {}, "", "", 1, 0, "not '70000'"},
+      {{"--host", "x"}, {}, "", "", 1, 0, "port from 1 to 65535, not 'x'"},
+      {{"--local", "5"}, {}, "", "", 1, 0, "from 1 to 4, not '5'"},
+      {{"--input-delay", "-1"}, {}, "", "", 1, 0, "from 0 to 3, not '-1'"},
+      {{"--join"}, {}, "", "", 1, 0, "'--join' needs a value"},
+      {{"--host", "--join", "h"}, {}, "", "", 1, 0, "one at a time"},
+      {{"--replay", "f", "--watch", "h"}, {}, "", "", 1, 0, "one at a time"},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    for (auto a : c.Args) name += std::string(a) + " ";
+    SCOPED_TRACE(name);
+    const CommandLine got = Parse(c.Args);
+    if (!c.Error.empty()) {
+      EXPECT_EQ(got.What, Action::Fail);
+      EXPECT_NE(got.Error.find(c.Error), std::string::npos) << got.Error;
+      continue;
+    }
+    EXPECT_EQ(got.What, Action::Run) << got.Error;
+    EXPECT_EQ(got.HostPort, c.Host);
+    EXPECT_EQ(got.Join, c.Join);
+    EXPECT_EQ(got.Watch, c.Watch);
+    EXPECT_EQ(got.LocalPlayers, c.Local);
+    EXPECT_EQ(got.InputDelay, c.Delay);
+  }
+}

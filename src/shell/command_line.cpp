@@ -14,9 +14,30 @@ constexpr std::array kOptions = {
     OptionInfo{"--verify", "FILE", "play a replay as fast as possible, with no window, and\n"
                                    "check it: exit 0 when it plays as recorded, 1 when it\n"
                                    "does not, 2 when it cannot be read"},
+    OptionInfo{"--host", "[PORT]", "host an online game on PORT (7777 unless given): others\n"
+                                   "join it with --join, or open http://YOUR-ADDRESS:PORT/\n"
+                                   "in a browser", true},
+    OptionInfo{"--join", "ADDRESS", "join the online game at HOST[:PORT]"},
+    OptionInfo{"--watch", "ADDRESS", "watch the online game at HOST[:PORT], without a seat"},
+    OptionInfo{"--local", "N", "play online with N players on this machine (1..4), on\n"
+                               "the keys of players 1 to N"},
+    OptionInfo{"--input-delay", "N", "online, let your own input act N ticks later (0..3, 0\n"
+                                     "unless given): fewer corrections on a bad link"},
     OptionInfo{"--help", "", "show this help and exit"},
     OptionInfo{"--version", "", "show the version and exit"},
 };
+
+// A whole number in [low, high], digits only.
+std::optional<int> ParseNumber(std::string_view text, int low, int high) {
+  if (text.empty() || text.size() > 6) return std::nullopt;
+  int n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  if (n < low || n > high) return std::nullopt;
+  return n;
+}
 
 const OptionInfo* Find(std::string_view name) {
   if (name == "-h") name = "--help";
@@ -51,7 +72,13 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       continue;
     }
     std::string_view value;
-    if (option->Value.empty()) {
+    if (option->ValueOptional) {
+      // Only a value that is no option belongs to it.
+      if (attached)
+        value = arg.substr(equals + 1);
+      else if (i + 1 < args.size() && !args[i + 1].starts_with("-"))
+        value = args[++i];
+    } else if (option->Value.empty()) {
       if (attached) {
         fail("option '" + std::string(name) + "' takes no value");
         continue;
@@ -73,6 +100,22 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
              std::string(value) + "'");
     } else if (name == "--fullscreen" || name == "--windowed") {
       result.Fullscreen = name == "--fullscreen";
+    } else if (name == "--host") {
+      const std::optional<int> port = value.empty() ? std::optional<int>(DefaultGamePort) : ParseNumber(value, 1, 65535);
+      if (port)
+        result.HostPort = port;
+      else
+        fail("--host takes a port from 1 to 65535, not '" + std::string(value) + "'");
+    } else if (name == "--join" || name == "--watch") {
+      if (value.empty()) fail("option '" + std::string(name) + "' needs an address");
+      (name == "--join" ? result.Join : result.Watch) = std::string(value);
+    } else if (name == "--local" || name == "--input-delay") {
+      const bool local = name == "--local";
+      if (const auto n = ParseNumber(value, local ? 1 : 0, local ? 4 : 3))
+        (local ? result.LocalPlayers : result.InputDelay) = *n;
+      else
+        fail(std::string(name) + " takes a whole number from " + (local ? "1 to 4" : "0 to 3") + ", not '" +
+             std::string(value) + "'");
     } else if (name == "--replay" || name == "--verify") {
       if (value.empty()) fail("option '" + std::string(name) + "' needs a file");
       (name == "--replay" ? result.ReplayFile : result.VerifyFile) = std::string(value);
@@ -82,6 +125,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       help = true;
     }
   }
+  const int online = int(result.HostPort.has_value()) + int(!result.Join.empty()) + int(!result.Watch.empty()) +
+                     int(!result.ReplayFile.empty());
+  if (online > 1) fail("--host, --join, --watch and --replay go one at a time");
   if (!result.Error.empty())
     result.What = CommandLine::Action::Fail;
   else if (help)
@@ -98,7 +144,7 @@ std::string UsageText() {
       "Usage: smudgeclash [OPTION]...\n"
       "An arcade game for one to four players on one keyboard: paint the floor.\n"
       "\n";
-  constexpr std::size_t kColumn = 17;
+  constexpr std::size_t kColumn = 21;
   for (const OptionInfo& option : kOptions) {
     std::string left = option.Name == "--help" ? "  -h, --help" : "  " + std::string(option.Name);
     if (option.Name == "--version") left = "      --version";

@@ -1,8 +1,9 @@
 #pragma once
 // The program's options, as Linux programs have them, listed in
 // KnownOptions: the window (--scale N, --fullscreen, --windowed), replays
-// (--replay FILE, --verify FILE), -h, --help and --version. A value goes
-// after a space or an equals sign. An option given twice counts the last
+// (--replay FILE, --verify FILE), online play (--host [PORT], --join and
+// --watch ADDRESS, --local N, --input-delay N), -h, --help and --version. A
+// value goes after a space or an equals sign; --host's port is optional. An option given twice counts the last
 // time. Options stand for the player's choice of this run; they win over
 // the remembered settings.
 #include <optional>
@@ -19,6 +20,12 @@ struct CommandLine {
   std::optional<bool> Fullscreen;
   std::string ReplayFile;  // --replay: watch it instead of the menu
   std::string VerifyFile;  // --verify: check it, with no window
+  // Online: host a game on a port, or join or watch one at an address.
+  std::optional<int> HostPort;
+  std::string Join;
+  std::string Watch;
+  int LocalPlayers = 1;    // --local: this machine's players when joining
+  int InputDelay = 0;      // --input-delay: ticks before this machine's input acts
   std::string Error;       // with Fail: what was wrong, in one line
 };
 
@@ -26,7 +33,11 @@ struct OptionInfo {
   std::string_view Name;   // "--scale"
   std::string_view Value;  // what it takes, as the usage names it ("N"); empty for none
   std::string_view Help;   // the usage's line
+  bool ValueOptional = false;  // "--host" alone, or "--host 7777"
 };
+
+// The port a host listens on unless told another.
+constexpr int DefaultGamePort = 7777;
 // Every option the parser knows, in the usage's order.
 std::span<const OptionInfo> KnownOptions();
 
