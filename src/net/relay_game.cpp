@@ -262,7 +262,7 @@ void RelayGame::EndTheMatch() {
   if (OnEvent) OnEvent(RelayEvent::Ended, "");
 }
 
-std::uint32_t RelayGame::NextTickMs() const { return TickMs(Tick_ + 1); }
+std::uint32_t RelayGame::NextTickMs() const { return Started_ ? TickMs(Tick_ + 1) : NoTick; }
 
 void RelayGame::Tick(std::uint32_t nowMs) {
   if (!Started_) return;

@@ -57,7 +57,9 @@ class RelayGame {
   void Closed(ConnectionId id, std::uint32_t nowMs);
   // Runs every relay tick due by nowMs.
   void Tick(std::uint32_t nowMs);
+  // When the next tick is due; NoTick before anyone came (the clock starts then).
   std::uint32_t NextTickMs() const;
+  static constexpr std::uint32_t NoTick = 0xFFFFFFFF;
 
   std::function<void(RelayEvent, const std::string&)> OnEvent;
 
