@@ -30,7 +30,26 @@ class Hash64 {
   }
   std::uint64_t Value() const { return Mix(State_, kOdd); }
 
+  // A hash of a long run of bytes, 32 at a time in two independent lanes (a
+  // multiply each 16 bytes), several times faster than Add word by word:
+  // for the paint canvas's rows. `size` must be a multiple of 8.
+  static std::uint64_t OfWords(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::uint64_t a = kPrime, b = kOdd;
+    std::size_t i = 0;
+    for (; i + 32 <= size; i += 32) {
+      a = Mix(Load(bytes + i) ^ a ^ kLane0, Load(bytes + i + 8) ^ kLane1);
+      b = Mix(Load(bytes + i + 16) ^ b ^ kLane2, Load(bytes + i + 24) ^ kLane3);
+    }
+    for (; i + 8 <= size; i += 8) a = Mix(Load(bytes + i) ^ a ^ kLane0, kLane1);
+    return Mix(a ^ kLane2, b ^ kLane3 ^ std::uint64_t(size));
+  }
+
  private:
+  static constexpr std::uint64_t kLane0 = 0xE7037ED1A0B428DBULL;
+  static constexpr std::uint64_t kLane1 = 0x8EBC6AF09C88C6E3ULL;
+  static constexpr std::uint64_t kLane2 = 0x589965CC75374CC3ULL;
+  static constexpr std::uint64_t kLane3 = 0x1D8E4E27C47D124FULL;
   static constexpr std::uint64_t kPrime = 0x9E3779B97F4A7C15ULL;
   static constexpr std::uint64_t kOdd = 0xA0761D6478BD642FULL;
 

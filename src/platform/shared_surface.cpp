@@ -93,9 +93,11 @@ std::uint64_t SharedSurface::Hash() const {
   for (int y = 0; y < Height_; ++y) {
     std::uint64_t& known = RowHashes_[std::size_t(y)];
     if (known == 0) {
-      Hash64 row;
-      row.AddBytes(Row(y), std::size_t(Width_) * sizeof(TColor));
-      known = row.Value() | 1;  // never 0, which means unknown
+      // Pixels two at a time; an odd width's last pixel on its own.
+      const std::size_t even = std::size_t(Width_ / 2) * 2;
+      std::uint64_t h = Hash64::OfWords(Row(y), even * sizeof(TColor));
+      if (even < std::size_t(Width_)) h ^= std::uint64_t(Row(y)[even]) * 0x9E3779B97F4A7C15ULL;
+      known = h | 1;  // never 0, which means unknown
     }
     all.Add(known);
   }
