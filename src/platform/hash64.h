@@ -3,7 +3,6 @@
 // says whether two copies of a state agree, not whether a text is secret.
 // Each word is folded in with a 128-bit multiply (the low and high halves
 // xored), which mixes every input bit into every output bit.
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -13,7 +12,11 @@ class Hash64 {
   explicit Hash64(std::uint64_t seed = 0) : State_(seed ^ kOdd) {}
 
   void Add(std::uint64_t word) { State_ = Mix(State_ ^ word, kPrime); }
-  void Add(double value) { Add(std::bit_cast<std::uint64_t>(value)); }
+  void Add(double value) {
+    std::uint64_t bits;  // (the web build's library has no std::bit_cast)
+    std::memcpy(&bits, &value, sizeof bits);
+    Add(bits);
+  }
   void Add(std::string_view text) {
     Add(std::uint64_t(text.size()));
     AddBytes(text.data(), text.size());

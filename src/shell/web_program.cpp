@@ -1,8 +1,13 @@
 // Program entry in the browser: the application with its title, the main
 // form on the page's canvas, keyboard, gamepads and Web Audio, texts from
-// the prepared glyphs, the record in the browser's storage, and the page's
-// event loop. The game lives until the menu's Exit.
+// the prepared glyphs, the record and the last replay in the browser's
+// storage, and the page's event loop. The game lives until the menu's Exit.
+// The page hands it replay files to watch (smudgeclash_open_replay).
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "platform/application.h"
 #include "platform/glyph_atlas.h"
@@ -11,9 +16,11 @@
 #include "platform/web/web_keys.h"
 #include "platform/web/web_pads.h"
 #include "platform/web/web_record_store.h"
+#include "platform/web/web_replay_store.h"
 #include "platform/web/web_run_loop.h"
 #include "platform/web/web_video.h"
 #include "shell/game_start.h"
+#include "shell/replay_files.h"
 
 namespace {
 
@@ -24,11 +31,39 @@ struct WebGame {
   WebAudio Audio;
   GlyphText Text{EmbeddedGlyphAtlas()};
   WebRecordStore Record;
+  WebReplayStore Replays;
   WebPads Pads;
   std::unique_ptr<TMainForm> Form;  // destroyed first
+  std::string OpenError;            // why the last replay handed over was refused
 };
 
+// Tells the page where the game is, for the calls it makes into it.
+EM_JS(void, web_announce_game, (void* game), {
+  Module.smudgeclashGame = game;
+  if (typeof window.smudgeclashReady === "function") window.smudgeclashReady();
+});
+
 }  // namespace
+
+// A replay file the page opened (a file picker, or a file dropped on it):
+// watched at once, back to the menu after. Returns an empty text, or why the
+// file cannot be watched.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* smudgeclash_open_replay(void* where, const std::uint8_t* bytes,
+                                                                     int length) {
+  auto* game = static_cast<WebGame*>(where);
+  game->OpenError.clear();
+  if (!game->Form) return "the game has ended";
+  const TReplayRead read = DecodeReplay({bytes, std::size_t(std::max(length, 0))});
+  if (!read.Replay) {
+    game->OpenError = read.Error;
+  } else if (read.Replay->Fingerprint != game->Form->Fingerprint()) {
+    game->OpenError = "this replay needs Smudgeclash " + read.Replay->GameVersion + ", and this is " +
+                      SMUDGECLASH_VERSION;
+  } else {
+    game->Form->WatchReplay(*read.Replay, false);
+  }
+  return game->OpenError.c_str();
+}
 
 int main() {
   // (Not make_shared: this libc++ cannot build one of a type in an anonymous namespace.)
@@ -41,8 +76,9 @@ int main() {
     return 1;
   }
   game->Form = CreateMainForm(game->Application, PlatformDevices{game->Video, game->Keys, game->Audio, game->Text,
-                                                                 game->Pads, &game->Record});
+                                                                 game->Pads, &game->Record, &game->Replays});
   if (!game->Form) return 1;
+  web_announce_game(game.get());
 
   RunWebLoop(game->Application, game->Form->DXTimer, game->Video, game->Keys, game->Audio,
              WebLoopHandlers{
