@@ -16,7 +16,7 @@ TEST(NetProtocol, EveryMessageIsReadBackAsWritten) {
       net::StateHash{450, 0x0123456789ABCDEFull},
       net::StartMatch{3, true},
       net::EndMatch{},
-      net::Welcome{{2, 3, -1, -1}, net::Role::Player},
+      net::Welcome{{2, 3, -1, -1}, net::Role::Player, "KX7Q2A"},
       net::Refused{"this game is full"},
       net::Lobby{seats, 5},
       net::MatchStart{1234, 1224, 4, false, 42, seats},

@@ -226,3 +226,19 @@ TEST(RelayGame, ADesyncStopsTheMatchEverywhere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RelayGame, APlayerQuietInTheLobbyKeepsItsSeat) {
+  SimulatedGame game(Floor(), Relay());
+  game.Connect(Client(net::Role::Host), Floor(), {}, 1);
+  game.Connect(Client(net::Role::Player), Floor(), {20, 0, 0, 0, true}, 2);
+  Settle(game, 10000);  // between matches nobody sends anything
+  EXPECT_EQ(game.Relay().Table()[1].Kind, net::SeatKind::Human);
+  EXPECT_TRUE(game.Relay().Table()[1].Connected);
+  game.Machines[0].Client->StartMatch(2, false);
+  Settle(game, 2000);
+  EXPECT_EQ(game.Relay().Table()[1].Kind, net::SeatKind::Human) << "its inputs flow once the match runs";
+}
+
+}  // namespace

@@ -96,6 +96,7 @@ struct Writer {
     W.U8(kWelcome);
     for (std::int8_t s : m.YourSeats) W.U8(std::uint8_t(s));
     W.U8(std::uint32_t(m.As));
+    WriteText(W, m.Room);
   }
   void operator()(const Refused& m) {
     W.U8(kRefused);
@@ -192,6 +193,7 @@ Message Read(ByteReader& r) {
       const std::uint8_t role = r.U8("welcome");
       if (role > std::uint8_t(Role::Spectator)) r.Fail("unknown role");
       m.As = Role(role);
+      m.Room = ReadText(r);
       return m;
     }
     case kRefused: return Refused{ReadText(r)};

@@ -91,6 +91,7 @@ struct EndMatch {
 struct Welcome {
   std::array<std::int8_t, 4> YourSeats{-1, -1, -1, -1};
   Role As = Role::Player;
+  std::string Room;  // the game's code on a public relay; empty beside a host's game
   bool operator==(const Welcome&) const = default;
 };
 

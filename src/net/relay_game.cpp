@@ -100,6 +100,7 @@ void RelayGame::Greet(ConnectionId id, Peer& peer, const Hello& hello) {
   peer.As = hello.As;
   Welcome welcome;
   welcome.As = hello.As;
+  welcome.Room = Options_.Room;
   if (hello.As == Role::Host) {
     Host_ = id;
     peer.Owner = 0;
@@ -238,6 +239,8 @@ void RelayGame::StartTheMatch(const StartMatch& start) {
     if (Table_[std::size_t(s)].Kind == SeatKind::Open) Table_[std::size_t(s)] = Seat{SeatKind::ComputerNormal, 0, true};
   Match_ = ::StartMatch(start.Players, start.Funny, random, Floor_);
   MatchStartTick_ = Tick_ + Options_.StartLeadTicks;
+  // Silence counts from the start: machines say nothing between matches.
+  for (auto& [id, peer] : Peers_) peer.LastHeardMs = TickMs(MatchStartTick_);
   EndAsked_ = false;
   Recent_.clear();
   for (auto& pending : Pending_) pending.clear();
@@ -262,13 +265,22 @@ void RelayGame::EndTheMatch() {
   if (OnEvent) OnEvent(RelayEvent::Ended, "");
 }
 
+bool RelayGame::BusySince(std::uint32_t sinceMs) const {
+  if (Match_) return true;
+  for (const auto& [id, peer] : Peers_)
+    if (std::int32_t(peer.LastHeardMs - sinceMs) >= 0) return true;
+  return false;
+}
+
 std::uint32_t RelayGame::NextTickMs() const { return Started_ ? TickMs(Tick_ + 1) : NoTick; }
 
 void RelayGame::Tick(std::uint32_t nowMs) {
   if (!Started_) return;
-  // Whoever has been silent too long is gone; its seats go to computers.
+  // In a match, whoever has been silent too long is gone (a player sends every
+  // tick); its seats go to computers. Between matches the link's own pings
+  // tell a machine that is gone.
   for (auto& [id, peer] : Peers_) {
-    if (peer.Gone || !peer.Greeted || peer.As == Role::Spectator || id == Host_) continue;
+    if (!Match_ || peer.Gone || !peer.Greeted || peer.As == Role::Spectator || id == Host_) continue;
     if (nowMs - peer.LastHeardMs >= Options_.SilentMs) {
       peer.Gone = true;
       for (int s = 0; s < 4; ++s)

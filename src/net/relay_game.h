@@ -33,6 +33,7 @@ class RelayOutput {
 };
 
 struct RelayOptions {
+  std::string Room;  // the game's code on a public relay
   std::string GameVersion;
   std::uint64_t Fingerprint = 0;
   int MaxPeople = 16;          // players and spectators together
@@ -64,6 +65,8 @@ class RelayGame {
   std::function<void(RelayEvent, const std::string&)> OnEvent;
 
   bool InMatch() const { return Match_.has_value(); }
+  // Whether anyone has been heard from since `sinceMs` (or a match runs).
+  bool BusySince(std::uint32_t sinceMs) const;
   int People() const { return int(Peers_.size()); }
   bool HasHost() const { return Host_.has_value(); }
   const Seats& Table() const { return Table_; }
