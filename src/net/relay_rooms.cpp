@@ -109,8 +109,10 @@ void RelayRooms::Closed(ConnectionId id, std::uint32_t nowMs) {
   const auto room = Games_.find(code);
   if (room == Games_.end()) return;
   room->second.Game->Closed(id, nowMs);
+  // Closed may have come back here and removed the room already.
+  const auto still = Games_.find(code);
   // A game without its host is over; one without anyone is gone.
-  if (!room->second.Game->HasHost()) Remove(code, "its host left");
+  if (still != Games_.end() && !still->second.Game->HasHost()) Remove(code, "its host left");
 }
 
 void RelayRooms::Remove(const std::string& code, const std::string& why) {
@@ -123,12 +125,14 @@ void RelayRooms::Remove(const std::string& code, const std::string& why) {
     RoomOf_.erase(id);
     Out_.Close(id, "the game was closed: " + why);
   }
+  Retired_.push_back(std::move(room->second.Game));
   Games_.erase(room);
   if (Log) Log(RoomsLog::Dropped, code, why);
 }
 
 void RelayRooms::Tick(std::uint32_t nowMs) {
   NowMs_ = nowMs;
+  Retired_.clear();
   std::vector<std::string> idle;
   for (auto& [code, room] : Games_) {
     room.Game->Tick(nowMs);

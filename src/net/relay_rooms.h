@@ -15,6 +15,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "net/relay_game.h"
 
@@ -80,6 +81,9 @@ class RelayRooms : public RelayOutput {
   SharedSurface Floor_;
   std::function<std::uint64_t()> Random_;
   std::map<std::string, Room> Games_;
+  // Games removed while one of their own calls may still be running (an
+  // output's Close can call straight back into Closed); freed on the next Tick.
+  std::vector<std::unique_ptr<RelayGame>> Retired_;
   std::map<ConnectionId, std::string> RoomOf_;
   struct Strikes {
     int Count = 0;
