@@ -2,6 +2,8 @@
 // The program's options, as Linux programs have them:
 //   --scale N (or --scale=N)  the window N times larger, N = 1..8
 //   --fullscreen, --windowed  start on the whole screen, or in the window
+//   --resizable, --fixed-size a window the player may resize, or not
+//   --scale-mode fit|integer  how a larger output is filled
 //   -h, --help, --version
 // An option given twice counts the last time. Options stand for the player's
 // choice of this run; they win over the remembered settings.
@@ -17,6 +19,8 @@ struct CommandLine {
   Action What = Action::Run;
   std::optional<int> Scale;
   std::optional<bool> Fullscreen;
+  std::optional<ScaleMode> Scaling;
+  std::optional<bool> Resizable;
   std::string Error;  // with Fail: what was wrong, in one line
 };
 
