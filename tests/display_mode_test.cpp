@@ -44,6 +44,7 @@ TEST(DisplayMode, FitTakesTheLargest4To3AreaCentredAfterAWholePrescale) {
       {1280, 960, {0, 0, 1280, 960}, 2},     // a whole factor: the prescale alone
       {1920, 1440, {0, 0, 1920, 1440}, 3},
       {1000, 700, {33, 0, 966, 700}, 2},     // a resized window: 933.3 wide, rounded down
+      {1333, 1000, {0, 0, 1333, 1000}, 3},   // such a size fits itself whole
       {1400, 1400, {0, 175, 1400, 1225}, 3}, // narrower than 4:3: the width decides
       {320, 240, {0, 0, 320, 240}, 1},       // smaller than the frame
       {0, 0, {0, 0, 0, 0}, 1},

@@ -15,9 +15,10 @@ TRect Centred(int width, int height, int w, int h) {
 TRect FitArea(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
-  if (width * kFrameHeight <= height * kFrameWidth)  // narrower than 4:3
-    return Centred(width, height, width, width * kFrameHeight / kFrameWidth);
-  return Centred(width, height, height * kFrameWidth / kFrameHeight, height);
+  // The full height where its 4:3 width fits, so that an output of a size
+  // this gives (rounded down) gives the same area again.
+  if (const int w = height * kFrameWidth / kFrameHeight; w <= width) return Centred(width, height, w, height);
+  return Centred(width, height, width, width * kFrameHeight / kFrameWidth);
 }
 
 TRect FrameArea(int width, int height) {
