@@ -22,8 +22,10 @@ EM_JS(void, web_log_tick, (), {
 });
 
 EM_JS(void, web_show_ended, (), {
-  const canvas = document.getElementById('game');
-  if (canvas) canvas.hidden = true;
+  for (const id of ['game', 'view']) {
+    const canvas = document.getElementById(id);
+    if (canvas) canvas.hidden = true;
+  }
   const ended = document.getElementById('ended');
   if (ended) ended.hidden = false;
   document.title = 'Smudgeclash';

@@ -24,6 +24,8 @@ EM_JS(int, web_canvas_start, (), {
 EM_JS(void, web_canvas_draw_rows, (const void* rgba, int width, int top, int rows), {
   const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba + top * width * 4, rows * width * 4);
   Module.smudgeclash.context.putImageData(new ImageData(bytes, width, rows), 0, top);
+  // The page may show the canvas through another (enlarged): it follows.
+  if (Module.onCanvasRows) Module.onCanvasRows(top, rows);
   if (Module.smudgeclash.firstFrameAt === undefined) {
     Module.smudgeclash.firstFrameAt = performance.now();
     if (Module.onFirstFrame) Module.onFirstFrame();

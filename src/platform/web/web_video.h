@@ -1,7 +1,8 @@
 #pragma once
 // The game's canvas in the page: a 640x480 <canvas id="game"> that the frame
-// surface is drawn into at each flip, only the rows that changed. The page
-// shows it enlarged by the largest whole factor that fits.
+// surface is drawn into at each flip, only the rows that changed, each time
+// telling the page's Module.onCanvasRows(top, rows), which shows it as large
+// as fits.
 #include <cstdint>
 #include <string>
 #include <vector>
