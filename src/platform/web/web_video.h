@@ -19,7 +19,7 @@ class WebVideo : public VideoDevice {
   void Present(const Surface& frame, std::span<const RowSpan> changed) override;
   // The page's title.
   void SetCaption(const std::string& text) override;
-  // The page's icon.
+  // Nothing: the page has the game's icon as its own.
   void SetIcon(const Picture& icon) override;
   // On the browser's console and in a line over the game.
   void ShowError(const std::string& title, const std::string& text) override;
@@ -28,5 +28,5 @@ class WebVideo : public VideoDevice {
   int Width_ = 0, Height_ = 0;
   bool DisplayUp_ = false;
   bool Full_ = true;
-  std::vector<std::uint32_t> Rgba_;  // the frame as last drawn, as the canvas's RGBA bytes
+  std::vector<std::uint32_t> Rgba_;  // rows on their way to the canvas, as its RGBA bytes
 };
