@@ -39,9 +39,11 @@ async function withGame(viewport, body) {
   }
 }
 
-// Where the page shows things, in CSS pixels: the element showing the frame,
-// the help (null when hidden), the fold button (null when hidden).
+// Where the page shows things, in CSS pixels, once it shows the frame as
+// the window and the mode ask: the element showing the frame, the help (null
+// when hidden), the fold button (null when hidden).
 async function boxes(page) {
+  await lib.waitInPage(page, () => SmudgeclashPage.settled());
   return page.evaluate(() => {
     const box = (element) => {
       if (!element || element.hidden || getComputedStyle(element).display === 'none') return null;
