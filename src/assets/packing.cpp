@@ -103,13 +103,15 @@ bool UnpackBytes(std::span<const std::uint8_t> packed, std::span<std::uint8_t> o
     std::size_t match = (token & 15) + kMinMatch;
     if ((token & 15) == 15 && !TakeLength(packed, in, match)) return false;
     if (distance == 0 || distance > done) return false;
-    const std::size_t count = std::min(match, out.size() - done);
-    std::uint8_t* p = out.data() + done;
-    if (distance >= count)
-      std::memcpy(p, p - distance, count);
-    else  // byte by byte: the match repeats bytes it makes itself
-      for (std::size_t i = 0; i < count; ++i) p[i] = p[i - distance];
-    done += count;
+    // A match nearer than its length repeats the bytes it makes itself (a
+    // run of pixels): copied in blocks that double as the run grows.
+    const std::uint8_t* from = out.data() + done - distance;
+    for (std::size_t left = std::min(match, out.size() - done); left > 0;) {
+      const std::size_t n = std::min(left, std::size_t(out.data() + done - from));
+      std::memcpy(out.data() + done, from, n);
+      done += n;
+      left -= n;
+    }
   }
   return true;
 }
