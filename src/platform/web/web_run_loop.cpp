@@ -110,9 +110,14 @@ class WebLoop {
   }
 
   // Sets the timer for the next tick's deadline, unless one is set already
-  // or no tick is to come.
+  // or no tick is to come. The very first tick runs at once: its frame then
+  // goes out with the page's first rendering, not a task later.
   void Schedule() {
     if (Ended_ || Pending_ || !Running()) return;
+    if (!Ticked_ && Timer_.Due(Now())) {
+      Tick();
+      return;
+    }
     Pending_ = true;
     // Browser timers fire up to a millisecond or so late, which would make
     // every interval that much longer: a timer wakes the loop a millisecond
@@ -132,6 +137,7 @@ class WebLoop {
     const std::uint32_t now = Now();
     if (Timer_.Due(now)) {
       // One tick, however late; a late tick is not made up.
+      Ticked_ = true;
       web_log_tick();
       Timer_.MarkCalled(now);
       Guarded(On_.Timer);
@@ -189,6 +195,7 @@ class WebLoop {
   bool Active_ = false;
   bool EverActive_ = false;
   bool Pending_ = false;
+  bool Ticked_ = false;
   bool Ended_ = false;
 };
 
