@@ -33,12 +33,15 @@ function quantile(sorted, q) {
 }
 
 // The first rendering update after the first frame reached the canvas (the
-// game's, or the bare page's): when it is on screen.
+// game's, or the bare page's): when it is on screen. Timed when that update's
+// animation-frame callback runs, just before the browser renders it; not by
+// the callback's argument, the time the update was due, which may be before
+// a long task that drew the frame.
 function watchFirstPaint() {
-  const poll = (now) => {
+  const poll = () => {
     const game = window.Module && Module.smudgeclash && Module.smudgeclash.firstFrameAt !== undefined;
     if (game || window.bareDrawnAt !== undefined) {
-      window.firstPaintAt = now;
+      window.firstPaintAt = performance.now();
       return;
     }
     requestAnimationFrame(poll);
