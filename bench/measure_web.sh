@@ -2,12 +2,15 @@
 # The browser build's budgets, taken on the built page:
 #   size    the page's files, each compressed with gzip -9, and their total
 #   start   navigation to the first frame on screen in headless Chromium, in a
-#           fresh context each time (nothing cached): 10 runs, median and worst
+#           fresh context each time (nothing cached), beside a bare page that
+#           draws the same menu picture from a PNG onto a 640x480 canvas:
+#           RUNS (8) runs of each in turns, medians and their ratio
 #   ticks   the tick intervals over 60 s of a four-player match: mean, 99th
 #           percentile and worst
 # Usage: bench/measure_web.sh [site folder] [screenshot.png]
 #   (default: build-web/site, made by scripts/build-web.sh). With a second
 #   argument, also saves a screenshot of the page on a four-player match.
+#   START_ONLY=1 skips the match.
 # playwright-core comes from tests/web's lockfile (npm ci into build-web).
 # Run it on a quiet machine: other work on the cores shows in every figure.
 set -euo pipefail

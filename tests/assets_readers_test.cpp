@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assets/embedded_assets.h"
+#include "assets/packing.h"
 #include "platform/dib.h"
 #include "platform/wave_file.h"
 
@@ -110,7 +111,13 @@ TEST(AssetFiles, EmbeddedBytesAreTheFilesInTheBuildTree) {
     for (const auto& f : embedded)
       if (name == f.Name) found = &f;
     ASSERT_NE(found, nullptr) << name;
-    EXPECT_EQ(Bytes(found->Data, found->Data + found->Size), ReadAsset(name)) << name;
+    Bytes bytes(found->Data, found->Data + found->Size);
+    if (found->Unpacked) {  // packed, as for the web
+      Bytes unpacked(found->Unpacked);
+      EXPECT_TRUE(UnpackBytes(bytes, unpacked)) << name;
+      bytes = unpacked;
+    }
+    EXPECT_EQ(bytes, ReadAsset(name)) << name;
   }
 }
 
@@ -143,6 +150,7 @@ TEST(DibReader, DecodesBottomUpRowsOfEveryDepth) {
 TEST(DibReader, RejectsTruncatedAndCorruptFiles) {
   const Bytes good = ReadAsset("BG2.bmp");  // 8 bits, 640x80
   ASSERT_NO_THROW(ReadDib(good));
+  EXPECT_EQ(ReadDibHeader(std::span(good).first(1078), good.size(), "BG2.bmp").ColorTable, ReadDib(good).ColorTable);
   const auto patched = [&](auto edit) {
     Bytes b = good;
     edit(b);
@@ -188,8 +196,11 @@ TEST(DibReader, RejectsTruncatedAndCorruptFiles) {
   for (const auto& c : cases) {
     const std::string error = ErrorOf([&] { ReadDib(c.Data, "BG2.bmp"); });
     EXPECT_NE(error.find(c.Message), std::string::npos) << c.Case << ": " << error;
-    // The start reads only headers: it must refuse every file the decoder would.
+    // The start reads only headers: it must refuse every file the decoder
+    // would, also from the first bytes of a file not yet unpacked whole.
     EXPECT_EQ(ErrorOf([&] { ReadDibHeader(c.Data, "BG2.bmp"); }), error) << c.Case;
+    EXPECT_EQ(ErrorOf([&] { ReadDibHeader(std::span(c.Data).first(std::min<std::size_t>(c.Data.size(), 1078)),
+                                          c.Data.size(), "BG2.bmp"); }), error) << c.Case;
     EXPECT_EQ(error.rfind("BG2.bmp: ", 0), 0u) << c.Case << ": " << error;
   }
 }
@@ -204,6 +215,7 @@ TEST(WaveReader, DecodesSignedLittleEndianSamples) {
 TEST(WaveReader, RejectsTruncatedAndCorruptFiles) {
   const Bytes good = Cat({WaveHeaders(4), Bytes(8, 0x11)});
   ASSERT_NO_THROW(ReadWaveFile(good));
+  EXPECT_EQ(ReadWaveHeader(std::span(good).first(44), good.size(), "bounce.wav").SampleRate, 44100);
   const auto patched = [&](auto edit) {
     Bytes b = good;
     edit(b);
@@ -249,6 +261,8 @@ TEST(WaveReader, RejectsTruncatedAndCorruptFiles) {
     const std::string error = ErrorOf([&] { ReadWaveFile(c.Data, "bounce.wav"); });
     EXPECT_NE(error.find(c.Message), std::string::npos) << c.Case << ": " << error;
     EXPECT_EQ(ErrorOf([&] { ReadWaveHeader(c.Data, "bounce.wav"); }), error) << c.Case;
+    EXPECT_EQ(ErrorOf([&] { ReadWaveHeader(std::span(c.Data).first(std::min<std::size_t>(c.Data.size(), 44)),
+                                           c.Data.size(), "bounce.wav"); }), error) << c.Case;
     EXPECT_EQ(error.rfind("bounce.wav: ", 0), 0u) << c.Case << ": " << error;
   }
 }

@@ -66,12 +66,45 @@ TEST(CommandLine, ReadsEveryOptionAndRefusesWhatItDoesNotKnow) {
   }
 }
 
+TEST(CommandLine, ReadsTheScaleModeAndResizing) {
+  struct Case {
+    std::vector<std::string_view> Args;
+    std::optional<ScaleMode> Scaling;
+    std::optional<bool> Resizable;
+    std::string_view Error;
+  };
+  const Case cases[] = {
+      {{"--scale-mode", "fit"}, ScaleMode::Fit, {}, ""},
+      {{"--scale-mode=integer"}, ScaleMode::Integer, {}, ""},
+      {{"--scale-mode", "integer", "--scale-mode", "fit"}, ScaleMode::Fit, {}, ""},
+      {{"--resizable"}, {}, true, ""},
+      {{"--resizable", "--fixed-size"}, {}, false, ""},
+      {{"--scale-mode"}, {}, {}, "'--scale-mode' needs a value"},
+      {{"--scale-mode", "stretch"}, {}, {}, "fit or integer, not 'stretch'"},
+      {{"--scale-mode=Fit"}, {}, {}, "not 'Fit'"},
+      {{"--resizable=yes"}, {}, {}, "'--resizable' takes no value"},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    for (auto a : c.Args) name += std::string(a) + " ";
+    SCOPED_TRACE(name);
+    const CommandLine got = Parse(c.Args);
+    EXPECT_EQ(got.What, c.Error.empty() ? Action::Run : Action::Fail);
+    EXPECT_EQ(got.Scaling, c.Scaling);
+    EXPECT_EQ(got.Resizable, c.Resizable);
+    EXPECT_NE(got.Error.find(c.Error), std::string::npos) << got.Error;
+  }
+}
+
 TEST(CommandLine, OptionsWinOverTheRememberedMode) {
   const DisplayMode remembered{3, true};
   EXPECT_EQ(WithOptions(remembered, Parse({})), remembered);
   EXPECT_EQ(WithOptions(remembered, Parse({"--scale", "2"})), (DisplayMode{2, true}));
   EXPECT_EQ(WithOptions(remembered, Parse({"--windowed"})), (DisplayMode{3, false}));
   EXPECT_EQ(WithOptions(DisplayMode{}, Parse({"--fullscreen", "--scale=5"})), (DisplayMode{5, true}));
+  const DisplayMode resizable{2, false, ScaleMode::Integer, true};
+  EXPECT_EQ(WithOptions(resizable, Parse({"--windowed"})), resizable);
+  EXPECT_EQ(WithOptions(resizable, Parse({"--scale-mode", "fit", "--fixed-size"})), (DisplayMode{2, false}));
 }
 
 // Every option the parser takes is described: named in the usage's list of

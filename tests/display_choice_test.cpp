@@ -38,6 +38,10 @@ TEST(DisplayChoice, StartsFromTheStoreWithTheOptionsWinning) {
       {"stored", "[display]\nscale = 3\nfullscreen = true\n", {}, {3, true}, 0},
       {"stored, overridden", "[display]\nscale = 3\nfullscreen = true\n", {"--windowed"}, {3, false}, 1},
       {"stored, the same again", "[display]\nscale = 3\n", {"--scale=3"}, {3, false}, 0},
+      {"scale mode and resizing stored", "[display]\nscale-mode = integer\nresizable = true\n", {},
+       {1, false, ScaleMode::Integer, true}, 0},
+      {"scale mode overridden", "[display]\nscale-mode = integer\nresizable = true\n",
+       {"--scale-mode", "fit", "--fixed-size"}, {}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

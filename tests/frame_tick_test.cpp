@@ -23,8 +23,10 @@ TEST(FrameTick, StartValuesAfterCreate) {
 }
 
 // The form decodes the menu's picture before the first frame and the rest
-// right after it, so that a match never waits for a picture; a key pressed
-// before the first frame gets its sound all the same.
+// by the end of the second tick (a browser shows the first frame only once
+// its tick has ended), long before the menu takes its first input, so that
+// a match never waits for a picture; a key pressed before the first frame
+// gets its sound all the same.
 namespace {
 std::size_t Decoded(TMainForm& form) {
   std::size_t n = 0;
@@ -36,11 +38,14 @@ std::size_t Decoded(TMainForm& form) {
 constexpr std::size_t Everything = ImageCount + StarFrameCount + SoundCount;
 }  // namespace
 
-TEST(FrameTick, CatalogueIsCompleteOnceTheFirstFrameIsOut) {
+TEST(FrameTick, CatalogueIsCompleteOnceTheSecondFrameIsOut) {
   HeadlessGame g;
-  EXPECT_LT(Decoded(*g.Form), Everything);
+  const std::size_t before = Decoded(*g.Form);
+  EXPECT_LT(before, Everything);
   g.Tick();
   EXPECT_EQ(g.Video.Presents, 1);
+  EXPECT_EQ(Decoded(*g.Form), before);  // the first tick's task ends with its frame
+  g.Tick();
   EXPECT_EQ(Decoded(*g.Form), Everything);
 }
 

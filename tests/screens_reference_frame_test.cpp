@@ -52,6 +52,7 @@ Surface Reference(TMainForm& form, const std::vector<PlacedPicture>& pictures,
                   const std::vector<PlacedText>& texts) {
   Surface want(640, 480);
   want.Fill(clBlack);
+  form.CompleteCatalogue();  // every picture, also before the game needs them all
   for (const PlacedPicture& p : pictures) form.ImageList.Draw(want, p.X, p.Y, p.Index);
   TextCanvas canvas(want, form.Fonts);
   canvas.Acquire();

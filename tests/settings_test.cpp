@@ -33,6 +33,9 @@ TEST(Settings, ReadsTheDisplayChoiceInEveryAcceptedSpelling) {
       {"comments and blanks", "# a comment\n; another\n\n[display]\n  # indented\nscale = 8\n", {8, false}},
       {"only in [display]", "scale = 5\n[window]\nfullscreen = true\n[display]\n", {}},
       {"sections come back", "[display]\nscale = 2\n[other]\nx = 1\n[display]\nfullscreen = true\n", {2, true}},
+      {"scale mode and resizing", "[display]\nscale-mode = integer\nresizable = yes\n",
+       {1, false, ScaleMode::Integer, true}},
+      {"scale mode fit", "[display]\nSCALE-MODE = fit\nresizable = off\n", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -62,6 +65,10 @@ TEST(Settings, IgnoresEachMalformedLineOrValueWithOneWarning) {
        "line 3: ignored, not a key = value line"},
       {"open section", "[display\nscale = 2\n", {}, "line 1: ignored, not a [section] name"},
       {"empty section", "[]\n", {}, "line 1: ignored, not a [section] name"},
+      {"scale mode unknown", "[display]\nscale-mode = integer\nscale-mode = stretch\n", {1, false, ScaleMode::Integer},
+       "line 3: ignored, scale-mode must be fit or integer"},
+      {"resizable not a switch", "[display]\nresizable = please\n", {},
+       "line 2: ignored, resizable must be true or false"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -101,13 +108,15 @@ TEST(Settings, KeepsUnknownKeysAndWritesTheChoiceBack) {
                                   {"", "volume", "7"}, {"display", "vsync", "off"}, {"pads", "deadzone", "0.25"}}));
 
   Settings changed = p.Values;
-  changed.Display = {5, false};
+  changed.Display = {5, false, ScaleMode::Integer, true};
   const std::string written = FormatSettings(changed);
   EXPECT_EQ(written.substr(written.find("volume")),
             "volume = 7\n"
             "[display]\n"
             "scale = 5\n"
             "fullscreen = false\n"
+            "scale-mode = integer\n"
+            "resizable = true\n"
             "vsync = off\n"
             "\n"
             "[pads]\n"
@@ -123,10 +132,10 @@ TEST(Settings, KeepsUnknownKeysAndWritesTheChoiceBack) {
 TEST(Settings, RewritingTheTextGivesItBack) {
   const std::string header = FormatSettings({}).substr(0, FormatSettings({}).find("[display]"));
   const char* const bodies[] = {
-      "[display]\nscale = 1\nfullscreen = false\n",
-      "[display]\nscale = 3\nfullscreen = true\nvsync = off\n",
+      "[display]\nscale = 1\nfullscreen = false\nscale-mode = fit\nresizable = false\n",
+      "[display]\nscale = 3\nfullscreen = true\nscale-mode = integer\nresizable = true\nvsync = off\n",
       "volume = 7\nvoice = low\n"
-      "[display]\nscale = 2\nfullscreen = false\nvsync = off\nmonitor = 2\n"
+      "[display]\nscale = 2\nfullscreen = false\nscale-mode = fit\nresizable = false\nvsync = off\nmonitor = 2\n"
       "\n[pads]\ndeadzone = 0.25\nrumble = no\nlayout = xbox\n"
       "\n[net]\nhost = example.org\nport = 4000\n",
   };
@@ -143,6 +152,6 @@ TEST(Settings, RewritingTheTextGivesItBack) {
   // A section written twice by hand is gathered in one place, once.
   const std::string gathered =
       FormatSettings(Parse("[pads]\na = 1\n[net]\nb = 2\n[pads]\nc = 3\n[display]\nscale = 2\n").Values);
-  EXPECT_EQ(gathered, header + "[display]\nscale = 2\nfullscreen = false\n\n[pads]\na = 1\nc = 3\n\n[net]\nb = 2\n");
+  EXPECT_EQ(gathered, header + "[display]\nscale = 2\nfullscreen = false\nscale-mode = fit\nresizable = false\n\n[pads]\na = 1\nc = 3\n\n[net]\nb = 2\n");
   EXPECT_EQ(FormatSettings(Parse(gathered).Values), gathered);
 }

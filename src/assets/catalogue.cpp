@@ -1,21 +1,60 @@
 #include "assets/catalogue.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "assets/embedded_assets.h"
+#include "assets/packing.h"
 #include "platform/dib.h"
 #include "platform/wave_file.h"
 
 namespace {
 
-std::span<const std::uint8_t> EmbeddedFileBytes(std::string_view name) {
+const EmbeddedFile& Find(std::string_view name) {
   for (const EmbeddedFile& f : EmbeddedAssets())
-    if (name == f.Name) return {f.Data, f.Size};
+    if (name == f.Name) return f;
   throw std::runtime_error("embedded asset " + std::string(name) + " is missing");
 }
 
-Picture LoadPicture(const std::string& file) { return ReadDib(EmbeddedFileBytes(file), file); }
+// The first `limit` bytes of the file (all of them by default): the embedded
+// bytes themselves, or unpacked into `buffer`.
+std::span<const std::uint8_t> FileBytes(const EmbeddedFile& f, std::vector<std::uint8_t>& buffer,
+                                        std::size_t limit = SIZE_MAX) {
+  if (f.Unpacked == 0) return {f.Data, f.Size};
+  buffer.resize(std::min(f.Unpacked, limit));
+  if (!UnpackBytes({f.Data, f.Size}, buffer)) throw std::runtime_error("embedded asset " + std::string(f.Name) + " is damaged");
+  return buffer;
+}
+
+// The headers' bytes at most: of a bitmap with its colour table, of a sound.
+constexpr std::size_t kDibHead = 14 + 40 + 4 * 256, kWaveHead = 44;
+
+Picture LoadPicture(const std::string& file) {
+  std::vector<std::uint8_t> buffer;
+  return ReadDib(FileBytes(Find(file), buffer), file);
+}
+
+Picture PictureHeader(const std::string& file) {
+  const EmbeddedFile& f = Find(file);
+  std::vector<std::uint8_t> buffer;
+  if (f.Unpacked == 0) return ReadDibHeader(FileBytes(f, buffer), file);
+  return ReadDibHeader(FileBytes(f, buffer, kDibHead), f.Unpacked, file);
+}
+
+Wave LoadSound(const std::string& file) {
+  std::vector<std::uint8_t> buffer;
+  return ReadWaveFile(FileBytes(Find(file), buffer), file);
+}
+
+Wave SoundHeader(const std::string& file) {
+  const EmbeddedFile& f = Find(file);
+  std::vector<std::uint8_t> buffer;
+  if (f.Unpacked == 0) return ReadWaveHeader(FileBytes(f, buffer), file);
+  return ReadWaveHeader(FileBytes(f, buffer, kWaveHead), f.Unpacked, file);
+}
 
 struct ImageEntry {
   const char* Name;
@@ -58,7 +97,7 @@ void LoadCatalogue(TDXImageList& images, TDXImageList& stars, TDXWaveList& waves
     TPictureCollectionItem item;
     item.Name = e.Name;
     const std::string file = ImageFile(i);
-    item.Picture_ = everything || i == imgBG4 ? LoadPicture(file) : ReadDibHeader(EmbeddedFileBytes(file), file);
+    item.Picture_ = everything || i == imgBG4 ? LoadPicture(file) : PictureHeader(file);
     item.Transparent = e.Transparent;
     item.TransparentColor = e.TransparentColor;
     images.Items.push_back(std::move(item));
@@ -69,7 +108,7 @@ void LoadCatalogue(TDXImageList& images, TDXImageList& stars, TDXWaveList& waves
   for (int i = 0; i < StarFrameCount; ++i) {
     TPictureCollectionItem item;
     const std::string file = StarFile(i);
-    item.Picture_ = everything ? LoadPicture(file) : ReadDibHeader(EmbeddedFileBytes(file), file);
+    item.Picture_ = everything ? LoadPicture(file) : PictureHeader(file);
     item.Transparent = true;
     item.TransparentColor = clWhite;
     stars.Items.push_back(std::move(item));
@@ -81,7 +120,7 @@ void LoadCatalogue(TDXImageList& images, TDXImageList& stars, TDXWaveList& waves
     TDXWaveList::Item item;
     item.Name = SoundNames[i];
     const std::string file = SoundFile(i);
-    item.Sound = everything ? ReadWaveFile(EmbeddedFileBytes(file), file) : ReadWaveHeader(EmbeddedFileBytes(file), file);
+    item.Sound = everything ? LoadSound(file) : SoundHeader(file);
     waves.Items.push_back(std::move(item));
   }
 }
@@ -94,7 +133,7 @@ void CompleteCatalogue(TDXImageList& images, TDXImageList& stars, TDXWaveList& w
     // A sound already played keeps its (empty) samples: the sound thread may be reading them.
     if (item.Sound.Samples.empty() && item.Copies.empty()) {
       const std::string file = SoundFile(int(i));
-      item.Sound = ReadWaveFile(EmbeddedFileBytes(file), file);
+      item.Sound = LoadSound(file);
     }
   }
 }

@@ -91,6 +91,16 @@ Settings ParseSettings(std::string_view text, std::vector<std::string>& warnings
         settings.Display.Fullscreen = *fullscreen;
       else
         ignore(number, "fullscreen must be true or false");
+    } else if (SameName(section, kDisplay) && SameName(key, "scale-mode")) {
+      if (const auto mode = ParseScaleMode(value))
+        settings.Display.Scaling = *mode;
+      else
+        ignore(number, "scale-mode must be fit or integer");
+    } else if (SameName(section, kDisplay) && SameName(key, "resizable")) {
+      if (const auto resizable = ParseSwitch(value))
+        settings.Display.Resizable = *resizable;
+      else
+        ignore(number, "resizable must be true or false");
     } else {
       settings.Unknown.push_back({section, std::string(key), std::string(value)});
     }
@@ -102,7 +112,7 @@ Settings ParseSettings(std::string_view text, std::vector<std::string>& warnings
 
 std::string FormatSettings(const Settings& settings) {
   std::string text =
-      "# Smudgeclash settings: the last choice of scale and full screen.\n"
+      "# Smudgeclash settings: the last choice of display.\n"
       "# The game writes this file again whenever that choice changes.\n";
   auto entries = [&](auto inSection) {
     for (const SettingsEntry& e : settings.Unknown)
@@ -112,6 +122,8 @@ std::string FormatSettings(const Settings& settings) {
   text += "[display]\n";
   text += "scale = " + std::to_string(settings.Display.Scale) + "\n";
   text += std::string("fullscreen = ") + (settings.Display.Fullscreen ? "true" : "false") + "\n";
+  text += "scale-mode = " + std::string(ScaleModeName(settings.Display.Scaling)) + "\n";
+  text += std::string("resizable = ") + (settings.Display.Resizable ? "true" : "false") + "\n";
   entries([](const std::string& s) { return SameName(s, kDisplay); });
   std::vector<std::string> done;
   for (const SettingsEntry& e : settings.Unknown) {

@@ -4,6 +4,8 @@
 //   [display]
 //   scale = 2            the window's enlargement, 1..8
 //   fullscreen = false   the whole screen: true or false (also yes/no, on/off, 1/0)
+//   scale-mode = fit     how a larger output is filled: fit or integer
+//   resizable = false    a window the player may resize: a switch as above
 //
 // Blank lines and lines starting with '#' or ';' are comments. Names are
 // letters, digits, '_', '-' and '.'; known keys match in any case. A line

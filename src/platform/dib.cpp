@@ -1,5 +1,7 @@
 #include "platform/dib.h"
 
+#include <algorithm>
+
 #include "platform/byte_reader.h"
 #include "platform/pixel_buffer.h"
 
@@ -9,15 +11,16 @@ namespace {
 // header cannot make us allocate absurd amounts.
 constexpr std::int32_t MaxSide = 16384;
 
-Picture Read(std::span<const std::uint8_t> bytes, const std::string& what, bool withPixels) {
+// `bytes` holds the whole file of `size` bytes, or (without pixels) its first bytes.
+Picture Read(std::span<const std::uint8_t> bytes, std::size_t size, const std::string& what, bool withPixels) {
   ByteReader head(bytes, what);
   const auto magic = head.Take(2, "file header");
   if (magic[0] != 'B' || magic[1] != 'M') head.Fail("not a bitmap (no BM signature)");
   const std::uint32_t fileSize = head.U32("file header");
   head.U32("file header");  // reserved
   const std::uint32_t pixelOffset = head.U32("file header");
-  if (fileSize != bytes.size()) head.Fail("file size field " + std::to_string(fileSize) + " does not match " +
-                                          std::to_string(bytes.size()) + " bytes");
+  if (fileSize != size) head.Fail("file size field " + std::to_string(fileSize) + " does not match " +
+                                   std::to_string(size) + " bytes");
 
   const std::uint32_t headerSize = head.U32("info header");
   if (headerSize != 40) head.Fail("info header is " + std::to_string(headerSize) + " bytes, expected 40");
@@ -58,8 +61,9 @@ Picture Read(std::span<const std::uint8_t> bytes, const std::string& what, bool 
     const auto e = head.Take(4, "colour table");
     pic.ColorTable[i] = RGBColor(e[2], e[1], e[0]);
   }
-  if (head.Remaining() != pixelBytes)
-    head.Fail(head.Remaining() < pixelBytes ? "truncated pixel data" : "trailing bytes after the pixel data");
+  const std::size_t remaining = size - head.Offset();
+  if (remaining != pixelBytes)
+    head.Fail(remaining < pixelBytes ? "truncated pixel data" : "trailing bytes after the pixel data");
   if (!withPixels) return pic;
 
   pic.Pixels = ZeroedPixels(std::size_t(width) * std::size_t(height));
@@ -81,8 +85,14 @@ Picture Read(std::span<const std::uint8_t> bytes, const std::string& what, bool 
 
 }  // namespace
 
-Picture ReadDib(std::span<const std::uint8_t> bytes, const std::string& what) { return Read(bytes, what, true); }
+Picture ReadDib(std::span<const std::uint8_t> bytes, const std::string& what) {
+  return Read(bytes, bytes.size(), what, true);
+}
 
 Picture ReadDibHeader(std::span<const std::uint8_t> bytes, const std::string& what) {
-  return Read(bytes, what, false);
+  return Read(bytes, bytes.size(), what, false);
+}
+
+Picture ReadDibHeader(std::span<const std::uint8_t> head, std::size_t size, const std::string& what) {
+  return Read(head.first(std::min(head.size(), size)), size, what, false);
 }

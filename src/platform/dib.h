@@ -14,3 +14,6 @@ Picture ReadDib(std::span<const std::uint8_t> bytes, const std::string& what = "
 // The same checks, and the same picture without its pixels (Pixels empty):
 // a file that passes can be decoded later by ReadDib without fault.
 Picture ReadDibHeader(std::span<const std::uint8_t> bytes, const std::string& what = "bitmap");
+// The same from the first bytes of a file of `size` bytes (its headers and
+// colour table: 1078 bytes at most), for a file not yet unpacked whole.
+Picture ReadDibHeader(std::span<const std::uint8_t> head, std::size_t size, const std::string& what);

@@ -1,19 +1,21 @@
 #include "platform/wave_file.h"
 
+#include <algorithm>
+
 #include "platform/byte_reader.h"
 
 namespace {
 
 constexpr std::uint32_t MaxRate = 384000;
 
-Wave Read(std::span<const std::uint8_t> bytes, const std::string& what, bool withSamples) {
+// `bytes` holds the whole file of `size` bytes, or (without samples) its first bytes.
+Wave Read(std::span<const std::uint8_t> bytes, std::size_t size, const std::string& what, bool withSamples) {
   ByteReader in(bytes, what);
   if (!in.Tag("RIFF", "RIFF header")) in.Fail("not a RIFF file");
   const std::uint32_t riffSize = in.U32("RIFF header");
   if (!in.Tag("WAVE", "RIFF header")) in.Fail("not a WAVE file");
-  if (std::uint64_t(riffSize) + 8 != bytes.size())
-    in.Fail("RIFF size field " + std::to_string(riffSize) + " does not match " + std::to_string(bytes.size()) +
-            " bytes");
+  if (std::uint64_t(riffSize) + 8 != size)
+    in.Fail("RIFF size field " + std::to_string(riffSize) + " does not match " + std::to_string(size) + " bytes");
 
   if (!in.Tag("fmt ", "format chunk")) in.Fail("expected the \"fmt \" chunk first");
   const std::uint32_t fmtSize = in.U32("format chunk");
@@ -30,17 +32,18 @@ Wave Read(std::span<const std::uint8_t> bytes, const std::string& what, bool wit
   if (rate == 0 || rate > MaxRate) in.Fail("unsupported sample rate " + std::to_string(rate));
   if (blockAlign != 2 || byteRate != rate * 2) in.Fail("byte rate or block align inconsistent with mono 16-bit");
 
-  if (in.Remaining() == 0) in.Fail("missing \"data\" chunk");
+  if (size == in.Offset()) in.Fail("missing \"data\" chunk");
   if (!in.Tag("data", "data chunk")) in.Fail("expected the \"data\" chunk after \"fmt \"");
   const std::uint32_t dataSize = in.U32("data chunk");
   if (dataSize % 2 != 0) in.Fail("data chunk size " + std::to_string(dataSize) + " is not whole samples");
-  if (dataSize != in.Remaining())
-    in.Fail(dataSize > in.Remaining() ? "truncated data chunk" : "unexpected bytes after the data chunk");
-  const auto data = in.Take(dataSize, "data chunk");
+  const std::size_t remaining = size - in.Offset();
+  if (dataSize != remaining)
+    in.Fail(dataSize > remaining ? "truncated data chunk" : "unexpected bytes after the data chunk");
 
   Wave wave;
   wave.SampleRate = int(rate);
   if (!withSamples) return wave;
+  const auto data = in.Take(dataSize, "data chunk");
   wave.Samples.resize(dataSize / 2);
   for (std::size_t i = 0; i < wave.Samples.size(); ++i)
     wave.Samples[i] = std::int16_t(std::uint16_t(data[2 * i] | (data[2 * i + 1] << 8)));
@@ -49,8 +52,14 @@ Wave Read(std::span<const std::uint8_t> bytes, const std::string& what, bool wit
 
 }  // namespace
 
-Wave ReadWaveFile(std::span<const std::uint8_t> bytes, const std::string& what) { return Read(bytes, what, true); }
+Wave ReadWaveFile(std::span<const std::uint8_t> bytes, const std::string& what) {
+  return Read(bytes, bytes.size(), what, true);
+}
 
 Wave ReadWaveHeader(std::span<const std::uint8_t> bytes, const std::string& what) {
-  return Read(bytes, what, false);
+  return Read(bytes, bytes.size(), what, false);
+}
+
+Wave ReadWaveHeader(std::span<const std::uint8_t> head, std::size_t size, const std::string& what) {
+  return Read(head.first(std::min(head.size(), size)), size, what, false);
 }

@@ -13,3 +13,6 @@ Wave ReadWaveFile(std::span<const std::uint8_t> bytes, const std::string& what =
 // The same checks, and the same sound without its samples (Samples empty): a
 // file that passes can be decoded later by ReadWaveFile without fault.
 Wave ReadWaveHeader(std::span<const std::uint8_t> bytes, const std::string& what = "sound");
+// The same from the first bytes of a file of `size` bytes (its headers: 44
+// bytes), for a file not yet unpacked whole.
+Wave ReadWaveHeader(std::span<const std::uint8_t> head, std::size_t size, const std::string& what);

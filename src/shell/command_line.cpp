@@ -8,6 +8,11 @@ constexpr std::array kOptions = {
     OptionInfo{"--scale", "N", "show the game N times larger in its window (N = 1..8)"},
     OptionInfo{"--fullscreen", "", "start on the whole screen"},
     OptionInfo{"--windowed", "", "start in the window"},
+    OptionInfo{"--resizable", "", "a window that may be resized and maximised"},
+    OptionInfo{"--fixed-size", "", "a window of a fixed size, as the plain game has"},
+    OptionInfo{"--scale-mode", "MODE", "how the whole screen or a larger window is filled:\n"
+                                       "  fit      as large as fits, sharp and even (the default)\n"
+                                       "  integer  by the largest whole factor, square pixels"},
     OptionInfo{"--replay", "FILE", "watch a replay: Space pauses, Left and Right go 10 s\n"
                                    "back and forward, Up and Down change the speed\n"
                                    "(1x, 2x, 4x, 8x), Escape leaves"},
@@ -60,7 +65,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     const std::string_view arg = args[i];
     const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
     const std::string_view name = arg.substr(0, equals);
-    // A value given as --name=value.
+    // A value given as --name=value or as the next argument; none when missing.
     const bool attached = equals != std::string_view::npos;
     const OptionInfo* option = Find(name);
     if (!arg.starts_with("-")) {
@@ -100,6 +105,13 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
              std::string(value) + "'");
     } else if (name == "--fullscreen" || name == "--windowed") {
       result.Fullscreen = name == "--fullscreen";
+    } else if (name == "--resizable" || name == "--fixed-size") {
+      result.Resizable = name == "--resizable";
+    } else if (name == "--scale-mode") {
+      if (const auto mode = ParseScaleMode(value))
+        result.Scaling = mode;
+      else
+        fail("--scale-mode takes fit or integer, not '" + std::string(value) + "'");
     } else if (name == "--host") {
       const std::optional<int> port = value.empty() ? std::optional<int>(DefaultGamePort) : ParseNumber(value, 1, 65535);
       if (port)
@@ -158,7 +170,7 @@ std::string UsageText() {
   usage +=
       "\n"
       "F11 switches between the window and the whole screen while the game runs.\n"
-      "The last choice of scale and full screen is remembered in\n"
+      "The last display choice is remembered in\n"
       "$XDG_CONFIG_HOME/smudgeclash/settings.ini (~/.config/smudgeclash/settings.ini);\n"
       "options win over it. Every match played is saved as a replay in\n"
       "$XDG_DATA_HOME/smudgeclash/replays (~/.local/share/smudgeclash/replays).\n";
@@ -168,5 +180,7 @@ std::string UsageText() {
 DisplayMode WithOptions(DisplayMode mode, const CommandLine& options) {
   if (options.Scale) mode.Scale = *options.Scale;
   if (options.Fullscreen) mode.Fullscreen = *options.Fullscreen;
+  if (options.Scaling) mode.Scaling = *options.Scaling;
+  if (options.Resizable) mode.Resizable = *options.Resizable;
   return mode;
 }

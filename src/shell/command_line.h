@@ -1,6 +1,7 @@
 #pragma once
 // The program's options, as Linux programs have them, listed in
-// KnownOptions: the window (--scale N, --fullscreen, --windowed), replays
+// KnownOptions: the window (--scale N, --fullscreen, --windowed, --resizable,
+// --fixed-size, --scale-mode fit|integer), replays
 // (--replay FILE, --verify FILE), online play (--host [PORT], --join and
 // --watch ADDRESS, --local N, --input-delay N), -h, --help and --version. A
 // value goes after a space or an equals sign; --host's port is optional. An option given twice counts the last
@@ -26,6 +27,8 @@ struct CommandLine {
   std::string Watch;
   int LocalPlayers = 1;    // --local: this machine's players when joining
   int InputDelay = 0;      // --input-delay: ticks before this machine's input acts
+  std::optional<ScaleMode> Scaling;
+  std::optional<bool> Resizable;
   std::string Error;       // with Fail: what was wrong, in one line
 };
 

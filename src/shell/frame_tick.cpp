@@ -58,8 +58,10 @@ void TMainForm::DXTimerTimer(int /*LagCount: one call is one tick, however late*
   ++Game.FrameCount;
 
   // The first frame is out: now the pictures it did not need, before a
-  // match wants them.
-  CompleteCatalogue();
+  // match wants them. Not in the first tick itself: a browser shows its
+  // frame only once the tick has ended. The menu takes no input before its
+  // sixth tick, and a key or another screen completes them at once anyway.
+  if (Game.FrameCount > 1) CompleteCatalogue();
 }
 
 void TMainForm::Carry(const TScreenRequests& asks) {

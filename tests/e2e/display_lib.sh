@@ -67,3 +67,32 @@ expect_pointer() {
 
 # settings_file: where the game keeps its settings in these tests.
 settings_file() { echo "$XDG_CONFIG_HOME/smudgeclash/settings.ini"; }
+
+# expect_fitted NAME AREA REFERENCE: the screen's AREA (WxH+X+Y) shows grab
+# REFERENCE scaled to that size: sampled at the centre of each of its
+# pixels, within a quarter of the range of each (a pixel's edge may blend
+# with its neighbour; a blurred or misplaced frame is off by far more).
+# Waits for it for 30 s at most. Keeps $ART/NAME.png.
+expect_fitted() {
+  local name=$1 area=$2 reference=$3 deadline=$(($(now_ms) + 30000)) seen=""
+  while :; do
+    grab_area "$name" "$area"
+    seen=$($X11_TOOL fitted "$E2E_TMP/$name.ppm" "$E2E_TMP/$reference.ppm" 64) && break
+    (($(now_ms) < deadline)) || { screenshot_area "$name" "$area"; fail "$name does not show $reference: $seen"; }
+    sleep 0.1
+  done
+  echo "$name: $seen"
+  screenshot_area "$name" "$area"
+}
+
+# expect_black NAME AREA...: every pixel of each area (WxH+X+Y) is black.
+expect_black() {
+  local name=$1 band w h rest
+  shift
+  for band in "$@"; do
+    screenshot_area "$name" "$band"
+    w=${band%%x*} rest=${band#*x}
+    h=${rest%%+*}
+    (($(colour_pixels "$name" 000000) == w * h)) || fail "$band beside the frame is not all black"
+  done
+}

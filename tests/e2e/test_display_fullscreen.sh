@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# F11 puts the window on the whole screen, the frame enlarged by the largest
-# whole factor that fits (3 on this 1940x1500 screen), centred on black, with
+# In integer mode, F11 puts the window on the whole screen, the frame enlarged
+# by the largest whole factor that fits (3 on this 1940x1500 screen), centred on black, with
 # the mouse pointer hidden; F11 again gives the 640x480 window back, pointer
 # shown. Held, the key switches once. The choice survives a restart, and a
 # garbage settings file starts the plain game. With E2E_WM set, a window
@@ -14,6 +14,7 @@ E2E_SCREEN=1940x1500x24 e2e_start "$@"
 use_scratch_copy
 SCREEN=1940x1500+0+0
 FRAME=1920x1440+10+30  # 640x480 times 3, centred
+GAME_ARGS=(--scale-mode integer)
 
 # The black around the frame: every pixel of the four bands.
 expect_black_border() {
@@ -58,6 +59,7 @@ quit_with_escape
 [[ -z "${E2E_WM:-}" ]] || { expect_no_sanitizer_report; echo "PASS: F11 under $E2E_WM"; exit 0; }
 
 # A garbage settings file: the plain game, a word on stderr, the file kept.
+GAME_ARGS=()
 head -c 4096 /dev/urandom >"$(settings_file)"
 printf '\n[display]\nscale = banana\n' >>"$(settings_file)"
 cp "$(settings_file)" "$E2E_TMP/garbage"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # --scale 2 opens a 1280x960 window whose every 2x2 block of pixels is one
 # pixel of the plain 640x480 menu: the same frame, enlarged with sharp pixels.
-# --scale 3 on a screen too small for it gives the largest window that fits.
+# --scale 3 on a screen too small for it gives the largest window that fits:
+# as large as the screen allows in fit mode, in whole factors in integer mode.
 set -uo pipefail
 source "$(dirname "$0")/e2e_lib.sh"
 source "$(dirname "$0")/playthrough_lib.sh"
@@ -28,8 +29,13 @@ open_game
 quit_with_escape
 GAME_ARGS=(--scale 3)
 open_game
-[[ "$(window_geometry)" =~ ^1280x960\+ ]] || fail "--scale 3 on a 1400x1000 screen gives $(window_geometry)"
+[[ "$(window_geometry)" =~ ^1333x1000\+ ]] || fail "--scale 3 on a 1400x1000 screen gives $(window_geometry)"
 grep -q "does not fit the screen" "$E2E_TMP/game.err" || fail "no word on stderr of the smaller window"
+expect_fitted scale3_fit_menu "$(window_geometry)" plain_menu
+quit_with_escape
+GAME_ARGS=(--scale 3 --scale-mode integer)
+open_game
+[[ "$(window_geometry)" =~ ^1280x960\+ ]] || fail "--scale 3 in integer mode on a 1400x1000 screen gives $(window_geometry)"
 quit_with_escape
 expect_no_sanitizer_report
 echo "PASS: --scale 2 shows the plain frame enlarged, pixel for pixel"

@@ -25,7 +25,7 @@ run --version
 ((STATUS == 0)) || fail "--version: exit status $STATUS"
 grep -qE "^smudgeclash [0-9]+\.[0-9]+\.[0-9]+$" "$E2E_TMP/out" || fail "--version prints '$(cat "$E2E_TMP/out")'"
 
-for bad in "--bogus" "--scale 0" "--scale 9" "--scale two" "--scale" "--fullscreen=yes" "stray"; do
+for bad in "--bogus" "--scale 0" "--scale 9" "--scale two" "--scale" "--fullscreen=yes" "--scale-mode stretch" "stray"; do
   # shellcheck disable=SC2086 # split on purpose
   run $bad
   ((STATUS == 2)) || fail "$bad: exit status $STATUS, expected 2"

@@ -21,6 +21,11 @@
                                  away (the windows under it are exposed)
   x11_tool.py cursor             print "hidden" when the mouse pointer shows
                                  no pixel, else "visible"
+  x11_tool.py fitted IN REF TOL  check that the PPM IN, a frame scaled to
+                                 any size, shows the PPM REF: the pixel of IN
+                                 at the centre of each pixel of REF is within
+                                 TOL of it in every channel; prints the worst
+                                 difference
 """
 import ctypes
 import struct
@@ -206,6 +211,24 @@ def shrink(path, n, out):
         f.write(b"P6\n%d %d\n255\n" % (width // n, height // n) + b"".join(rows))
 
 
+def fitted(path, reference, tolerance):
+    """Samples IN at the centre of each pixel of REF, as it lies in IN."""
+    width, height, rgb = read_ppm(path)
+    ref_width, ref_height, ref = read_ppm(reference)
+    columns = [((2 * i + 1) * width) // (2 * ref_width) for i in range(ref_width)]
+    worst, over = 0, 0
+    for j in range(ref_height):
+        row = ((2 * j + 1) * height) // (2 * ref_height) * width
+        for i, x in enumerate(columns):
+            a, b = (row + x) * 3, (j * ref_width + i) * 3
+            d = max(abs(rgb[a + c] - ref[b + c]) for c in range(3))
+            worst = max(worst, d)
+            over += d > tolerance
+    print("worst %d, %d pixels over %d" % (worst, over, tolerance))
+    if over:
+        sys.exit(1)
+
+
 def read_ppm(path):
     data = open(path, "rb").read()
     fields, pos = [], 0
@@ -279,6 +302,8 @@ def main(args):
         cover(*(int(a) for a in args[1:5]))
     elif args[0] == "cursor":
         print("hidden" if cursor_hidden() else "visible")
+    elif args[0] == "fitted":
+        fitted(args[1], args[2], int(args[3]))
     else:
         sys.exit(__doc__)
 

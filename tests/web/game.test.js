@@ -53,13 +53,6 @@ test('the first menu frame equals the desktop game\'s, pixel for pixel', async (
   const frame = await lib.readCanvas(page);
   assert.equal(frame.length, firstMenu.length);
   assert.equal(lib.differing(frame, firstMenu), 0);
-  // Enlarged by the largest whole factor that fits the 1400 x 1000 window, sharp.
-  const shown = await page.evaluate(() => {
-    const canvas = document.getElementById('game');
-    const box = canvas.getBoundingClientRect();
-    return [box.width, box.height, getComputedStyle(canvas).imageRendering];
-  });
-  assert.deepEqual(shown, [1280, 960, 'pixelated']);
   assert.deepEqual(page.errors, []);
 });
 

@@ -6,6 +6,7 @@
 
 const { spawn, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
+const zlib = require('node:zlib');
 const os = require('node:os');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
@@ -48,8 +49,8 @@ async function launchBrowser() {
   });
 }
 
-async function newContext(browser) {
-  return browser.newContext({ viewport: { width: 1400, height: 1000 } });
+async function newContext(browser, viewport = { width: 1400, height: 1000 }) {
+  return browser.newContext({ viewport });
 }
 
 // Opens the game and waits for its first frame. `before` runs in the page
@@ -162,11 +163,46 @@ function desktopFirstFrame(record) {
   }
 }
 
+// A PNG (8 bits a channel, RGB or RGBA, not interlaced, as a browser's
+// screenshot is) as { width, height, rgba }.
+function decodePng(png) {
+  let width = 0, height = 0, channels = 0;
+  const chunks = [];
+  for (let at = 8; at < png.length;) {
+    const length = png.readUInt32BE(at), type = png.toString('latin1', at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      channels = { 2: 3, 6: 4 }[body[9]];
+      if (body[8] !== 8 || !channels || body[12] !== 0) throw new Error('unexpected PNG layout');
+    } else if (type === 'IDAT') {
+      chunks.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(chunks));
+  const stride = width * channels, rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? rows[y * stride + i - channels] : 0, b = y > 0 ? rows[(y - 1) * stride + i] : 0;
+      const c = i >= channels && y > 0 ? rows[(y - 1) * stride + i - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predicted = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      rows[y * stride + i] = (line[i] + predicted) & 255;
+    }
+  }
+  const rgba = Buffer.alloc(width * height * 4, 255);
+  for (let i = 0; i < width * height; ++i) rows.copy(rgba, i * 4, i * channels, i * channels + 3);
+  return { width, height, rgba };
+}
+
 // Player colours on the canvas.
 const GREEN = [128, 255, 128];  // player 1
 const PINK = [255, 128, 255];   // player 2
 
 module.exports = {
   startServer, launchBrowser, newContext, openGame, tickCount, waitForTicks, readCanvas, keepFrame, waitInPage,
-  holdKeyUntil, differing, desktopFirstFrame, GREEN, PINK, WAIT_MS,
+  holdKeyUntil, differing, desktopFirstFrame, decodePng, GREEN, PINK, WAIT_MS,
 };

@@ -27,7 +27,9 @@ bool SdlVideo::OpenWindow(int width, int height, std::string& error) {
     // SDL may have to make the window anew).
     const SDL_Point size = WindowedSize(0);
     Window_ = SDL_CreateWindow(Caption_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.x, size.y,
-                               SDL_WINDOW_HIDDEN);
+                               SDL_WINDOW_HIDDEN | (Mode_.Resizable ? SDL_WINDOW_RESIZABLE : 0));
+    // Never smaller than the frame: shrunk, its texts would not be read.
+    if (Window_ && Mode_.Resizable) SDL_SetWindowMinimumSize(Window_, width, height);
   }
   if (!Window_) {
     error = std::string("The window could not be opened: ") + SDL_GetError();
@@ -94,6 +96,8 @@ void SdlVideo::Present(const Surface& frame, std::span<const RowSpan> changed) {
   if (View_.IsOpen()) {
     View_.Present(frame, changed, Full_);
     Full_ = false;
+  } else if (!Mode_.Plain()) {
+    if (Fit_.Present(Window_, frame, changed, Full_)) Full_ = false;
   } else {
     PresentDirect(frame, changed);
   }
@@ -155,12 +159,17 @@ void SdlVideo::SetMode(DisplayMode mode) {
   if (!Window_ || mode == before) return;
   OpenViewIfNeeded();
   PlaceWindow();
-  if (Mode_.Plain()) View_.Close();  // the window's own framebuffer again
+  if (!NeedsView()) View_.Close();  // the window's own framebuffer again
   Repaint();
 }
 
+bool SdlVideo::NeedsView() const {
+  if (Mode_.Plain()) return false;
+  return Mode_.Scaling == ScaleMode::Integer || !SdlFitView::Supports(SDL_GetWindowPixelFormat(Window_));
+}
+
 bool SdlVideo::OpenViewIfNeeded() {
-  if (Mode_.Plain() || View_.IsOpen()) return true;
+  if (!NeedsView() || View_.IsOpen()) return true;
   std::string error;
   if (View_.Open(Window_, FrameWidth_, FrameHeight_, error)) return true;
   std::fprintf(stderr, "smudgeclash: the frame cannot be shown enlarged (%s); it is shown plain\n", error.c_str());
@@ -169,16 +178,22 @@ bool SdlVideo::OpenViewIfNeeded() {
 }
 
 SDL_Point SdlVideo::WindowedSize(int display) const {
-  int scale = Mode_.Scale;
+  const int scale = Mode_.Scale;
   SDL_Rect usable{};
-  if (scale > 1 && SDL_GetDisplayUsableBounds(display, &usable) == 0) {
-    const int fits = ScaleThatFits(scale, usable.w, usable.h);
-    if (fits < scale)
-      std::fprintf(stderr, "smudgeclash: a window %d times larger does not fit the screen (%dx%d); it is %d times larger\n",
-                   scale, usable.w, usable.h, fits);
-    scale = fits;
+  if (scale == 1 || SDL_GetDisplayUsableBounds(display, &usable) != 0 ||
+      (FrameWidth_ * scale <= usable.w && FrameHeight_ * scale <= usable.h))
+    return {FrameWidth_ * scale, FrameHeight_ * scale};
+  // Too large for the screen: the largest window that fits, in whole
+  // factors or, to fit, as large as the screen allows (never below 1x).
+  SDL_Point size{FrameWidth_ * ScaleThatFits(scale, usable.w, usable.h),
+                 FrameHeight_ * ScaleThatFits(scale, usable.w, usable.h)};
+  if (Mode_.Scaling == ScaleMode::Fit) {
+    const TRect fit = FitArea(usable.w, usable.h);
+    size = {std::max(fit.Right - fit.Left, FrameWidth_), std::max(fit.Bottom - fit.Top, FrameHeight_)};
   }
-  return {FrameWidth_ * scale, FrameHeight_ * scale};
+  std::fprintf(stderr, "smudgeclash: a window %d times larger does not fit the screen (%dx%d); it is %dx%d\n", scale,
+               usable.w, usable.h, size.x, size.y);
+  return size;
 }
 
 void SdlVideo::PlaceWindow() {

@@ -1,11 +1,14 @@
 #pragma once
-// The game's window on SDL. Plain (scale 1, in a window) it has a fixed
-// 640x480 client area whose framebuffer the changed rows of the frame are
-// written into at each flip. Enlarged or on the whole screen, the frame goes
-// through SDL's renderer instead (SdlScaledView).
+// The game's window on SDL. Plain (scale 1, in a window of a fixed size) it
+// has a 640x480 client area whose framebuffer the changed rows of the frame
+// are written into at each flip. Enlarged, resizable or on the whole screen,
+// the frame is scaled to fit the window's framebuffer in the same way
+// (SdlFitView), or, in integer mode, enlarged by a whole factor through
+// SDL's renderer (SdlScaledView).
 #include <string>
 
 #include "platform/display_mode.h"
+#include "platform/sdl/sdl_fit_view.h"
 #include "platform/sdl/sdl_scaled_view.h"
 #include "platform/video_device.h"
 
@@ -48,10 +51,13 @@ class SdlVideo : public VideoDevice {
   // exposed or resized, and while the game is paused no flip would come.
   void Repaint();
   // Rows sent to the window so far (for measurements).
-  long long RowsSent() const { return RowsSent_ + View_.RowsSent(); }
+  long long RowsSent() const { return RowsSent_ + View_.RowsSent() + Fit_.RowsSent(); }
 
  private:
   void PresentDirect(const Surface& frame, std::span<const RowSpan> changed);
+  // Whether the mode needs the scaled view: integer mode, or a window
+  // framebuffer SdlFitView cannot write.
+  bool NeedsView() const;
   // Opens the scaled view when the mode needs one; false when it cannot.
   bool OpenViewIfNeeded();
   // Gives the window the mode's size and place, full screen or not.
@@ -65,6 +71,7 @@ class SdlVideo : public VideoDevice {
   SDL_Window* Window_ = nullptr;
   int FrameWidth_ = kFrameWidth, FrameHeight_ = kFrameHeight;
   SdlScaledView View_;
+  SdlFitView Fit_;
   bool DisplayUp_ = false;
   bool Full_ = true;
   const void* LastSurface_ = nullptr;

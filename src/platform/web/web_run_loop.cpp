@@ -22,8 +22,10 @@ EM_JS(void, web_log_tick, (), {
 });
 
 EM_JS(void, web_show_ended, (), {
-  const canvas = document.getElementById('game');
-  if (canvas) canvas.hidden = true;
+  for (const id of ['game', 'view']) {
+    const canvas = document.getElementById(id);
+    if (canvas) canvas.hidden = true;
+  }
   const ended = document.getElementById('ended');
   if (ended) ended.hidden = false;
   document.title = 'Smudgeclash';
@@ -93,9 +95,14 @@ class WebLoop {
   }
 
   // Sets the timer for the next tick's deadline, unless one is set already
-  // or no tick is to come.
+  // or no tick is to come. The very first tick runs at once: its frame then
+  // goes out with the page's first rendering, not a task later.
   void Schedule() {
     if (Over_ || Pending_ || !Core_.Running()) return;
+    if (!Ticked_ && Core_.Due(Now())) {
+      Tick();
+      return;
+    }
     Pending_ = true;
     // Browser timers fire up to a millisecond or so late, which would make
     // every interval that much longer: a timer wakes the loop a millisecond
@@ -111,7 +118,10 @@ class WebLoop {
     Pending_ = false;
     if (Over_ || !Core_.Running()) return;
     const std::uint32_t now = Now();
-    if (Core_.Due(now)) web_log_tick();  // the start of the tick
+    if (Core_.Due(now)) {
+      Ticked_ = true;
+      web_log_tick();  // the start of the tick
+    }
     Core_.TickIfDue(now);
     AfterHandler();
   }
@@ -171,6 +181,7 @@ class WebLoop {
   double Start_ = emscripten_get_now();
   bool Pending_ = false;
   bool Over_ = false;
+  bool Ticked_ = false;
 };
 
 }  // namespace

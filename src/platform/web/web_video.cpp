@@ -21,9 +21,12 @@ EM_JS(int, web_canvas_start, (), {
   return s.context ? 1 : 0;
 });
 
+// `rgba` holds the rows [top, top + rows), first to last.
 EM_JS(void, web_canvas_draw_rows, (const void* rgba, int width, int top, int rows), {
-  const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba + top * width * 4, rows * width * 4);
+  const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, rows * width * 4);
   Module.smudgeclash.context.putImageData(new ImageData(bytes, width, rows), 0, top);
+  // The page may show the canvas through another (enlarged): it follows.
+  if (Module.onCanvasRows) Module.onCanvasRows(top, rows);
   if (Module.smudgeclash.firstFrameAt === undefined) {
     Module.smudgeclash.firstFrameAt = performance.now();
     if (Module.onFirstFrame) Module.onFirstFrame();
@@ -31,21 +34,6 @@ EM_JS(void, web_canvas_draw_rows, (const void* rgba, int width, int top, int row
 });
 
 EM_JS(void, web_set_title, (const char* text), { document.title = UTF8ToString(text); });
-
-EM_JS(void, web_set_icon, (const void* rgba, int width, int height), {
-  const canvas = document.createElement('canvas');
-  canvas.width = width;
-  canvas.height = height;
-  const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4).slice();
-  canvas.getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
-  let link = document.querySelector('link[rel="icon"]');
-  if (!link) {
-    link = document.createElement('link');
-    link.rel = 'icon';
-    document.head.appendChild(link);
-  }
-  link.href = canvas.toDataURL('image/png');
-});
 
 EM_JS(void, web_show_error, (const char* title, const char* text), {
   const message = UTF8ToString(title) + ': ' + UTF8ToString(text);
@@ -89,43 +77,44 @@ void WebVideo::Present(const Surface& frame, std::span<const RowSpan> changed) {
   if (!DisplayUp_) return;
   if (!Full_ && changed.empty()) return;  // the canvas keeps its frame
   const int w = std::min(frame.Width(), Width_), h = std::min(frame.Height(), Height_);
-  if (Rgba_.size() != std::size_t(Width_) * std::size_t(Height_)) {
-    Rgba_.assign(std::size_t(Width_) * std::size_t(Height_), kOpaque);
-    Full_ = true;
-  }
   const RowSpan whole{0, h};
   if (Full_) changed = std::span<const RowSpan>(&whole, 1);
   Full_ = false;
-  // Bands a few rows apart are drawn as one: fewer calls into the page.
-  constexpr int kGap = 8;
+  // Bands a few rows apart are drawn as one (fewer calls into the page), in
+  // pieces of at most kRows rows through one small buffer: a whole frame's
+  // worth of fresh memory costs the first frame more than the calls do.
+  constexpr int kGap = 8, kRows = 48;
   int bandTop = -1, bandBottom = -1;
+  const auto draw = [&] {
+    for (int top = bandTop; top < bandBottom; top += kRows) {
+      const int rows = std::min(kRows, bandBottom - top);
+      Rgba_.resize(std::size_t(rows) * std::size_t(Width_), kOpaque);
+      for (int y = 0; y < rows; ++y) {
+        const TColor* src = frame.Row(top + y);
+        std::uint32_t* dst = &Rgba_[std::size_t(y) * std::size_t(Width_)];
+        for (int x = 0; x < w; ++x) dst[x] = src[x] | kOpaque;
+      }
+      web_canvas_draw_rows(Rgba_.data(), Width_, top, rows);
+    }
+  };
   for (const RowSpan& rows : changed) {
     const int top = std::max(rows.Top, 0), bottom = std::min(rows.Bottom, h);
     if (top >= bottom) continue;
-    for (int y = top; y < bottom; ++y) {
-      const TColor* src = frame.Row(y);
-      std::uint32_t* dst = &Rgba_[std::size_t(y) * std::size_t(Width_)];
-      for (int x = 0; x < w; ++x) dst[x] = src[x] | kOpaque;
-    }
     if (bandTop >= 0 && top - bandBottom > kGap) {
-      web_canvas_draw_rows(Rgba_.data(), Width_, bandTop, bandBottom - bandTop);
+      draw();
       bandTop = -1;
     }
     if (bandTop < 0) bandTop = top;
     bandBottom = bottom;
   }
-  if (bandTop >= 0) web_canvas_draw_rows(Rgba_.data(), Width_, bandTop, bandBottom - bandTop);
+  if (bandTop >= 0) draw();
 }
+
+// The page's own icon (favicon.png) is the game's icon already.
+void WebVideo::SetIcon(const Picture&) {}
 
 void WebVideo::SetCaption(const std::string& text) { web_set_title(text.c_str()); }
 
-void WebVideo::SetIcon(const Picture& icon) {
-  if (icon.Width <= 0 || icon.Height <= 0) return;
-  std::vector<std::uint32_t> rgba(std::size_t(icon.Width) * std::size_t(icon.Height));
-  for (int y = 0; y < icon.Height; ++y)
-    for (int x = 0; x < icon.Width; ++x) rgba[std::size_t(y) * icon.Width + x] = icon.At(x, y) | kOpaque;
-  web_set_icon(rgba.data(), icon.Width, icon.Height);
-}
 
 void WebVideo::ShowError(const std::string& title, const std::string& text) {
   web_show_error(title.c_str(), text.c_str());
