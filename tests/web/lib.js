@@ -146,12 +146,15 @@ function differing(a, b) {
 
 // The desktop's first menu frame, written by the native build's tool; with
 // the bytes of a record file when given.
+// With { replay: FILE } instead, the results frame watching that replay ends on.
 function desktopFirstFrame(record) {
   const tool = process.env.SMUDGECLASH_DESKTOP_FRAME_TOOL;
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'smudgeclash-frame-'));
   try {
     const args = [path.join(dir, 'menu.rgba')];
-    if (record !== undefined) {
+    if (record?.replay) {
+      args.push('--replay=' + record.replay);
+    } else if (record !== undefined) {
       args.push(path.join(dir, 'highscore.dat'));
       fs.writeFileSync(args[1], Buffer.from(record, 'latin1'));
     }

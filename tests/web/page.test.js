@@ -181,7 +181,7 @@ test('on a small window the help gives way: the frame takes it all', async () =>
   });
 });
 
-test('the page has an icon, a description and a preview picture; "Open a replay" waits for its hook', async () => {
+test('the page has an icon, a description and a preview picture; "Open a replay" once the game is ready', async () => {
   await withGame({ width: 1280, height: 720 }, async (page) => {
     const tags = await page.evaluate(() => Object.fromEntries(
       ['description', 'og:title', 'og:description', 'og:image', 'twitter:card'].map((name) => {
@@ -194,9 +194,6 @@ test('the page has an icon, a description and a preview picture; "Open a replay"
       assert.equal(response.status(), 200, file);
       assert.equal(response.headers()['content-type'], 'image/png', file);
     }
-    assert.equal(await page.isVisible('#replay-open'), false);
-    await page.evaluate(() => SmudgeclashPage.enableReplayOpen(() => { window.replayAsked = true; }));
-    await page.click('#replay-open');
-    assert.equal(await page.evaluate(() => window.replayAsked), true);
+    await page.waitForSelector('#replay-open', { state: 'visible', timeout: lib.WAIT_MS });
   });
 });
