@@ -162,6 +162,8 @@ TEST(CommandLine, OnlineOptions) {
       {{"--join", "192.168.1.5:7777", "--local", "2"}, {}, "192.168.1.5:7777", "", 2, 0, ""},
       {{"--join=[::1]:7000", "--input-delay", "3"}, {}, "[::1]:7000", "", 1, 3, ""},
       {{"--watch", "example.org"}, {}, "", "example.org", 1, 0, ""},
+      {{"--join", "relay.example.org/KX7Q9M"}, {}, "relay.example.org/KX7Q9M", "", 1, 0, ""},
+      {{"--create", "relay.example.org", "--host"}, {}, "", "", 1, 0, "one at a time"},
       {{"--host", "0"}, {}, "", "", 1, 0, "port from 1 to 65535, not '0'"},
       {{"--host", "70000"}, {}, "", "", 1, 0, "not '70000'"},
       {{"--host", "x"}, {}, "", "", 1, 0, "port from 1 to 65535, not 'x'"},
@@ -188,4 +190,5 @@ TEST(CommandLine, OnlineOptions) {
     EXPECT_EQ(got.LocalPlayers, c.Local);
     EXPECT_EQ(got.InputDelay, c.Delay);
   }
+  EXPECT_EQ(Parse({"--create", "relay.example.org:7000"}).Create, "relay.example.org:7000");
 }

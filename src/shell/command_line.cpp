@@ -22,7 +22,10 @@ constexpr std::array kOptions = {
     OptionInfo{"--host", "[PORT]", "host an online game on PORT (7777 unless given): others\n"
                                    "join it with --join, or open http://YOUR-ADDRESS:PORT/\n"
                                    "in a browser", true},
-    OptionInfo{"--join", "ADDRESS", "join the online game at HOST[:PORT]"},
+    OptionInfo{"--create", "RELAY", "create an online game on a public relay, RELAY[:PORT]:\n"
+                                    "it gives a room code and a link to share"},
+    OptionInfo{"--join", "ADDRESS", "join the online game at HOST[:PORT], or with a room\n"
+                                    "code at RELAY[:PORT]/CODE"},
     OptionInfo{"--watch", "ADDRESS", "watch the online game at HOST[:PORT], without a seat"},
     OptionInfo{"--local", "N", "play online with N players on this machine (1..4), on\n"
                                "the keys of players 1 to N"},
@@ -118,9 +121,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
         result.HostPort = port;
       else
         fail("--host takes a port from 1 to 65535, not '" + std::string(value) + "'");
-    } else if (name == "--join" || name == "--watch") {
+    } else if (name == "--join" || name == "--watch" || name == "--create") {
       if (value.empty()) fail("option '" + std::string(name) + "' needs an address");
-      (name == "--join" ? result.Join : result.Watch) = std::string(value);
+      (name == "--join" ? result.Join : name == "--watch" ? result.Watch : result.Create) = std::string(value);
     } else if (name == "--local" || name == "--input-delay") {
       const bool local = name == "--local";
       if (const auto n = ParseNumber(value, local ? 1 : 0, local ? 4 : 3))
@@ -138,8 +141,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     }
   }
   const int online = int(result.HostPort.has_value()) + int(!result.Join.empty()) + int(!result.Watch.empty()) +
-                     int(!result.ReplayFile.empty());
-  if (online > 1) fail("--host, --join, --watch and --replay go one at a time");
+                     int(!result.Create.empty()) + int(!result.ReplayFile.empty());
+  if (online > 1) fail("--host, --create, --join, --watch and --replay go one at a time");
   if (!result.Error.empty())
     result.What = CommandLine::Action::Fail;
   else if (help)

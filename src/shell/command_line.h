@@ -2,8 +2,8 @@
 // The program's options, as Linux programs have them, listed in
 // KnownOptions: the window (--scale N, --fullscreen, --windowed, --resizable,
 // --fixed-size, --scale-mode fit|integer), replays
-// (--replay FILE, --verify FILE), online play (--host [PORT], --join and
-// --watch ADDRESS, --local N, --input-delay N), -h, --help and --version. A
+// (--replay FILE, --verify FILE), online play (--host [PORT], --create RELAY,
+// --join and --watch ADDRESS, --local N, --input-delay N), -h, --help and --version. A
 // value goes after a space or an equals sign; --host's port is optional. An option given twice counts the last
 // time. Options stand for the player's choice of this run; they win over
 // the remembered settings.
@@ -25,6 +25,7 @@ struct CommandLine {
   std::optional<int> HostPort;
   std::string Join;
   std::string Watch;
+  std::string Create;      // --create: a new game on a public relay
   int LocalPlayers = 1;    // --local: this machine's players when joining
   int InputDelay = 0;      // --input-delay: ticks before this machine's input acts
   std::optional<ScaleMode> Scaling;
