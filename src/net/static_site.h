@@ -10,3 +10,7 @@ struct StaticFile {
   std::string_view content_type;  // "text/html; charset=utf-8", "application/wasm", ...
   std::span<const std::uint8_t> bytes;
 };
+
+// The browser build linked into this program (CMake's SMUDGECLASH_WEB_SITE),
+// or, when it was not, a single index.html that says so.
+std::span<const StaticFile> EmbeddedSite();
