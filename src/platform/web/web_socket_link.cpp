@@ -28,8 +28,12 @@ struct WebSocketEvents {
     static_cast<WebSocketLink*>(link)->Arrived(event->data, event->numBytes);
     return EM_TRUE;
   }
-  // Always followed by the close event, which tells the rest.
-  static EM_BOOL Error(int, const EmscriptenWebSocketErrorEvent*, void*) { return EM_TRUE; }
+  // Browsers follow it with a close event (1006), node's WebSocket not always:
+  // the error alone closes the link.
+  static EM_BOOL Error(int, const EmscriptenWebSocketErrorEvent*, void* link) {
+    static_cast<WebSocketLink*>(link)->Ended(kAbnormalClosure, "");
+    return EM_TRUE;
+  }
   static EM_BOOL Close(int, const EmscriptenWebSocketCloseEvent* event, void* link) {
     static_cast<WebSocketLink*>(link)->Ended(event->code, event->reason);
     return EM_TRUE;
