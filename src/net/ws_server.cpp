@@ -217,24 +217,43 @@ websocket::close_reason CloseReasonOf(websocket::close_code code, std::string_vi
 // send them (which keep the socket alive).
 struct Outgoing {
   explicit Outgoing(tcp::socket s) : socket(std::move(s)), flushed(socket.get_executor()) {
+    // Sends that cannot finish at once say so instead of waiting.
+    error_code ignored;
+    socket.non_blocking(true, ignored);
     flushed.expires_at(Clock::time_point::max());
   }
   tcp::socket socket;
-  std::vector<std::uint8_t> waiting;  // framed since the last write began
-  std::vector<std::uint8_t> sending;  // being written
+  std::vector<std::uint8_t> waiting;  // framed, not yet handed to the system
+  std::vector<std::uint8_t> sending;  // the rest of a send the system took only part of
   bool posted = false;                // a flush is on its way
-  bool writing = false;
+  bool writing = false;               // `sending` is being written
   bool failed = false;
   bool teardown_waits = false;
   net::steady_timer flushed;  // cancelled once all is sent, for a teardown that waits
 
   std::size_t Unsent() const { return waiting.size() + (writing ? sending.size() : 0); }
+
+  void Fail() {
+    failed = true;
+    waiting.clear();
+    error_code ignored;
+    socket.close(ignored);  // the read fails too, and the session ends
+  }
 };
 
 // After a burst (a snapshot, say), a buffer this large is given back.
 constexpr std::size_t kKeptBufferBytes = 64 << 10;
 
-// Sends what waits, in one write; then what came meanwhile, and so on.
+void Shrink(std::vector<std::uint8_t>& bytes) {
+  if (bytes.capacity() > kKeptBufferBytes)
+    std::vector<std::uint8_t>().swap(bytes);
+  else
+    bytes.clear();
+}
+
+// Sends what waits in one system call. Most of the time the system takes it
+// all at once, and nothing more is needed; what it does not take is written
+// when it has room, and what comes meanwhile waits for that.
 void Flush(const std::shared_ptr<Outgoing>& out) {
   out->posted = false;
   if (out->writing) return;
@@ -242,20 +261,25 @@ void Flush(const std::shared_ptr<Outgoing>& out) {
     if (out->teardown_waits) out->flushed.cancel();
     return;
   }
-  std::swap(out->waiting, out->sending);
+  error_code ec;
+  const std::size_t sent = out->socket.send(net::buffer(out->waiting), 0, ec);
+  if (ec && ec != net::error::would_block) {
+    out->Fail();
+    Flush(out);
+    return;
+  }
+  if (sent == out->waiting.size()) {
+    Shrink(out->waiting);
+    if (out->teardown_waits) out->flushed.cancel();
+    return;
+  }
+  out->sending.assign(out->waiting.begin() + std::ptrdiff_t(sent), out->waiting.end());
+  Shrink(out->waiting);
   out->writing = true;
   net::async_write(out->socket, net::buffer(out->sending), [out](error_code ec, std::size_t) {
     out->writing = false;
-    if (out->sending.capacity() > kKeptBufferBytes)
-      std::vector<std::uint8_t>().swap(out->sending);
-    else
-      out->sending.clear();
-    if (ec) {
-      out->failed = true;
-      out->waiting.clear();
-      error_code ignored;
-      out->socket.close(ignored);  // the read fails too, and the session ends
-    }
+    Shrink(out->sending);
+    if (ec) out->Fail();
     Flush(out);
   });
 }
