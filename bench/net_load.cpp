@@ -43,10 +43,10 @@
 
 #include "net/ws_server.h"
 
-namespace net = boost::asio;
+namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
-using tcp = net::ip::tcp;
+using tcp = asio::ip::tcp;
 using boost::system::error_code;
 using Clock = std::chrono::steady_clock;
 
@@ -94,9 +94,9 @@ std::uint64_t GetU64(const std::uint8_t* in) {
 class EchoHandler : public ServerHandler {
  public:
   WsServer* server = nullptr;
-  void Opened(ConnectionId, const ConnectionInfo&) override {}
-  void Received(ConnectionId id, std::span<const std::uint8_t> message) override { server->Send(id, message); }
-  void Closed(ConnectionId) override {}
+  void Opened(net::ConnectionId, const ConnectionInfo&) override {}
+  void Received(net::ConnectionId id, std::span<const std::uint8_t> message) override { server->Send(id, message); }
+  void Closed(net::ConnectionId) override {}
 };
 
 // Like the relay: a game per four connections, each tick a message to each
@@ -106,20 +106,20 @@ class RelayHandler : public ServerHandler {
   WsServer* server = nullptr;
   int per_tick = 1;
 
-  void Opened(ConnectionId id, const ConnectionInfo&) override {
+  void Opened(net::ConnectionId id, const ConnectionInfo&) override {
     if (games_.empty() || games_.back().size == 4) games_.push_back({});
     Game& game = games_.back();
     seat_[id] = {games_.size() - 1, game.size};
     game.players[game.size++] = id;
     if (next_ == Clock::time_point::max()) next_ = Clock::now() + kTick;
   }
-  void Received(ConnectionId id, std::span<const std::uint8_t> message) override {
+  void Received(net::ConnectionId id, std::span<const std::uint8_t> message) override {
     const auto it = seat_.find(id);
     if (it == seat_.end()) return;
     auto& input = games_[it->second.first].inputs[it->second.second];
     std::copy_n(message.begin(), std::min(message.size(), input.size()), input.begin());
   }
-  void Closed(ConnectionId id) override { seat_.erase(id); }
+  void Closed(net::ConnectionId id) override { seat_.erase(id); }
   Clock::time_point NextTick() override { return next_; }
   void Tick(Clock::time_point) override {
     std::array<std::uint8_t, 8 + 4 * 8> message{};
@@ -135,12 +135,12 @@ class RelayHandler : public ServerHandler {
 
  private:
   struct Game {
-    std::array<ConnectionId, 4> players{};
+    std::array<net::ConnectionId, 4> players{};
     std::array<std::array<std::uint8_t, 8>, 4> inputs{};
     int size = 0;
   };
   std::vector<Game> games_;
-  std::unordered_map<ConnectionId, std::pair<std::size_t, int>> seat_;
+  std::unordered_map<net::ConnectionId, std::pair<std::size_t, int>> seat_;
   Clock::time_point next_ = Clock::time_point::max();
 };
 
@@ -169,7 +169,7 @@ int RunServer(const Options& options, int report, int until_closed) {
 // --- The players' side (the parent) -------------------------------------------
 
 struct Player {
-  explicit Player(net::io_context& io) : ws(io) {}
+  explicit Player(asio::io_context& io) : ws(io) {}
   websocket::stream<tcp::socket> ws;
   beast::flat_buffer in;
   std::array<std::uint8_t, 256> out{};
@@ -180,7 +180,7 @@ struct Player {
 class LoadGenerator {
  public:
   LoadGenerator(const Options& options, std::uint16_t port)
-      : options_(options), endpoint_(net::ip::make_address("127.0.0.1"), port), timer_(io_) {
+      : options_(options), endpoint_(asio::ip::make_address("127.0.0.1"), port), timer_(io_) {
     for (int i = 0; i < options.connections; ++i) players_.push_back(std::make_unique<Player>(io_));
   }
 
@@ -270,7 +270,7 @@ class LoadGenerator {
         PutU64(player.out.data(), NowNs());
         player.writing = true;
         if (counting) ++sent;
-        player.ws.async_write(net::buffer(player.out.data(), options_.size),
+        player.ws.async_write(asio::buffer(player.out.data(), options_.size),
                               [&player](error_code, std::size_t) { player.writing = false; });
       }
       Beat(at + std::chrono::milliseconds(1));
@@ -278,11 +278,11 @@ class LoadGenerator {
   }
 
   const Options options_;
-  net::io_context io_{1};
+  asio::io_context io_{1};
   // Keeps run_for running between the phases, when no operation is pending.
-  net::executor_work_guard<net::io_context::executor_type> work_ = net::make_work_guard(io_);
+  asio::executor_work_guard<asio::io_context::executor_type> work_ = asio::make_work_guard(io_);
   tcp::endpoint endpoint_;
-  net::steady_timer timer_;
+  asio::steady_timer timer_;
   std::vector<std::unique_ptr<Player>> players_;
   int next_to_connect_ = 0;
   int opened_ = 0;

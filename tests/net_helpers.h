@@ -185,15 +185,15 @@ class RecordingHandler : public ServerHandler {
  public:
   WsServer* server = nullptr;
   // Replaces the echo when set (on the server's thread).
-  std::function<void(ConnectionId, std::span<const std::uint8_t>)> on_received;
+  std::function<void(net::ConnectionId, std::span<const std::uint8_t>)> on_received;
 
-  void Opened(ConnectionId id, const ConnectionInfo& info) override {
+  void Opened(net::ConnectionId id, const ConnectionInfo& info) override {
     std::lock_guard lock(mutex_);
     Note();
     opened_[id] = info;
     order_.push_back(id);
   }
-  void Received(ConnectionId id, std::span<const std::uint8_t> message) override {
+  void Received(net::ConnectionId id, std::span<const std::uint8_t> message) override {
     {
       std::lock_guard lock(mutex_);
       Note();
@@ -204,7 +204,7 @@ class RecordingHandler : public ServerHandler {
     else
       server->Send(id, message);
   }
-  void Closed(ConnectionId id) override {
+  void Closed(net::ConnectionId id) override {
     std::lock_guard lock(mutex_);
     Note();
     if (!opened_.count(id) || closed_.count(id)) wrong_ = true;
@@ -219,20 +219,20 @@ class RecordingHandler : public ServerHandler {
     std::lock_guard lock(mutex_);
     return closed_.size();
   }
-  bool IsClosed(ConnectionId id) const {
+  bool IsClosed(net::ConnectionId id) const {
     std::lock_guard lock(mutex_);
     return closed_.count(id) > 0;
   }
   // The n-th connection opened (0 first), once it has.
-  ConnectionId Nth(std::size_t n) const {
+  net::ConnectionId Nth(std::size_t n) const {
     std::lock_guard lock(mutex_);
     return order_.at(n);
   }
-  ConnectionInfo InfoOf(ConnectionId id) const {
+  ConnectionInfo InfoOf(net::ConnectionId id) const {
     std::lock_guard lock(mutex_);
     return opened_.at(id);
   }
-  std::size_t ReceivedFrom(ConnectionId id) const {
+  std::size_t ReceivedFrom(net::ConnectionId id) const {
     std::lock_guard lock(mutex_);
     const auto it = received_.find(id);
     return it == received_.end() ? 0 : it->second;
@@ -261,10 +261,10 @@ class RecordingHandler : public ServerHandler {
 
   mutable std::mutex mutex_;
   std::thread::id thread_;
-  std::map<ConnectionId, ConnectionInfo> opened_;
-  std::vector<ConnectionId> order_;
-  std::map<ConnectionId, std::size_t> received_;
-  std::set<ConnectionId> closed_;
+  std::map<net::ConnectionId, ConnectionInfo> opened_;
+  std::vector<net::ConnectionId> order_;
+  std::map<net::ConnectionId, std::size_t> received_;
+  std::set<net::ConnectionId> closed_;
   bool wrong_ = false;
 };
 

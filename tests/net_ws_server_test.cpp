@@ -326,7 +326,7 @@ TEST_F(WsServerTest, NewPlayersReadWhyTheyAreRefused) {
 }
 
 TEST_F(WsServerTest, TheHandlerClosesWithAReasonAfterItsLastMessages) {
-  handler_.on_received = [this](ConnectionId id, std::span<const std::uint8_t> message) {
+  handler_.on_received = [this](net::ConnectionId id, std::span<const std::uint8_t> message) {
     server_->Send(id, message);
     server_->Send(id, AsBytes("last words"));
     server_->Close(id, "see you next match");
@@ -507,7 +507,7 @@ TEST_F(WsServerTest, DropsAPlayerThatDoesNotRead) {
   ASSERT_TRUE(stuck.Write(nettest::Upgrade("/play")));
   ASSERT_EQ(stuck.ReadResponse(true).status, 101);
   ASSERT_TRUE(WaitUntil([&] { return handler_.OpenedCount() == 1; }));
-  const ConnectionId id = handler_.Nth(0);
+  const net::ConnectionId id = handler_.Nth(0);
   const std::vector<std::uint8_t> chunk(16 << 10, 'z');
   // Sends a chunk per turn of the server's loop until the player is gone.
   std::function<void()> pour = [&] {

@@ -17,11 +17,11 @@
 
 #include "net/ws_text.h"
 
-namespace net = boost::asio;
+namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 namespace websocket = beast::websocket;
-using tcp = net::ip::tcp;
+using tcp = asio::ip::tcp;
 using boost::system::error_code;
 
 namespace {
@@ -50,7 +50,7 @@ class WsClientLink final : public Link {
 
   ~WsClientLink() override {
     Close();
-    net::post(io_, [this] {
+    asio::post(io_, [this] {
       if (ended_) return;
       kill_.expires_after(kCloseGrace);
       kill_.async_wait([this](error_code ec) {
@@ -71,7 +71,7 @@ class WsClientLink final : public Link {
     outbox_.push_back(std::move(message));
     if (flush_posted_) return;
     flush_posted_ = true;
-    net::post(io_, [this] { Flush(); });
+    asio::post(io_, [this] { Flush(); });
   }
 
   bool Receive(std::vector<std::uint8_t>& message) override {
@@ -95,7 +95,7 @@ class WsClientLink final : public Link {
       reason_ = reason.empty() ? "closed" : reason;
       inbox_.clear();
     }
-    net::post(io_, [this, reason] {
+    asio::post(io_, [this, reason] {
       close_text_ = reason;
       close_asked_ = true;
       if (ended_ || closing_) return;
@@ -129,7 +129,7 @@ class WsClientLink final : public Link {
   }
 
   void Connect(const tcp::resolver::results_type& results) {
-    net::async_connect(ws_.next_layer(), results, [this](error_code ec, const tcp::endpoint&) {
+    asio::async_connect(ws_.next_layer(), results, [this](error_code ec, const tcp::endpoint&) {
       if (ended_) return;
       if (ec) {
         Fail(ConnectFailure(ec));
@@ -188,9 +188,9 @@ class WsClientLink final : public Link {
   }
 
   std::string ConnectFailure(error_code ec) const {
-    if (timed_out_ || ec == net::error::timed_out) return TimedOut();
-    if (ec == net::error::connection_refused) return where_ + " refused the connection: is a game hosted there?";
-    if (ec == net::error::network_unreachable || ec == net::error::host_unreachable)
+    if (timed_out_ || ec == asio::error::timed_out) return TimedOut();
+    if (ec == asio::error::connection_refused) return where_ + " refused the connection: is a game hosted there?";
+    if (ec == asio::error::network_unreachable || ec == asio::error::host_unreachable)
       return where_ + " cannot be reached";
     return "cannot connect to " + where_ + ": " + ec.message();
   }
@@ -240,7 +240,7 @@ class WsClientLink final : public Link {
       return;
     }
     writing_ = true;
-    ws_.async_write(net::buffer(sending_[sending_index_]), [this](error_code ec, std::size_t) {
+    ws_.async_write(asio::buffer(sending_[sending_index_]), [this](error_code ec, std::size_t) {
       if (ec) {
         writing_ = false;
         End();
@@ -292,11 +292,11 @@ class WsClientLink final : public Link {
   bool flush_posted_ = false;
 
   // The link's thread only.
-  net::io_context io_{1};
+  asio::io_context io_{1};
   tcp::resolver resolver_{io_};
   websocket::stream<tcp::socket> ws_{io_};
-  net::steady_timer deadline_{io_};
-  net::steady_timer kill_{io_};
+  asio::steady_timer deadline_{io_};
+  asio::steady_timer kill_{io_};
   websocket::response_type response_;
   beast::flat_buffer in_;
   std::vector<std::vector<std::uint8_t>> sending_;

@@ -25,11 +25,11 @@
 #include "net/memory_link.h"
 #include "net/ws_text.h"
 
-namespace net = boost::asio;
+namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 namespace websocket = beast::websocket;
-using tcp = net::ip::tcp;
+using tcp = asio::ip::tcp;
 using boost::system::error_code;
 using Clock = std::chrono::steady_clock;
 
@@ -93,17 +93,17 @@ class CountedSlot {
 
 // IPv4 as itself (also when it comes mapped into IPv6); IPv6 by its /64, which
 // one household or one attacker holds whole.
-net::ip::address Unmapped(const net::ip::address& address) {
+asio::ip::address Unmapped(const asio::ip::address& address) {
   if (address.is_v6() && address.to_v6().is_v4_mapped())
-    return net::ip::make_address_v4(net::ip::v4_mapped, address.to_v6());
+    return asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
   return address;
 }
 
-std::string AddressKey(const net::ip::address& address) {
+std::string AddressKey(const asio::ip::address& address) {
   if (address.is_v4()) return address.to_string();
-  net::ip::address_v6::bytes_type bytes = address.to_v6().to_bytes();
+  asio::ip::address_v6::bytes_type bytes = address.to_v6().to_bytes();
   std::fill(bytes.begin() + 8, bytes.end(), 0);
-  return net::ip::address_v6(bytes).to_string() + "/64";
+  return asio::ip::address_v6(bytes).to_string() + "/64";
 }
 
 std::string_view PathOf(std::string_view target) { return target.substr(0, target.find('?')); }
@@ -135,7 +135,7 @@ struct SiteEntry {
 
 class Connection {
  public:
-  Connection(WsServer::Impl& server, ConnectionId id) : server_(server), id_(id) {}
+  Connection(WsServer::Impl& server, net::ConnectionId id) : server_(server), id_(id) {}
   virtual ~Connection() = default;
   virtual void Send(std::span<const std::uint8_t> /*message*/) {}
   virtual void Close(websocket::close_code code, std::string_view reason) = 0;
@@ -149,7 +149,7 @@ class Connection {
 
  protected:
   WsServer::Impl& server_;
-  const ConnectionId id_;
+  const net::ConnectionId id_;
   bool opened_ = false;  // the handler knows it
   bool finished_ = false;
 };
@@ -159,7 +159,7 @@ struct WsServer::Impl {
 
   void Accept();
   void OnAccepted(tcp::socket socket);
-  void Upgrade(ConnectionId id, tcp::socket socket, CountedSlot slot, std::string remote,
+  void Upgrade(net::ConnectionId id, tcp::socket socket, CountedSlot slot, std::string remote,
                http::request<http::empty_body> request, std::string refusal);
   void AttachLocal(std::shared_ptr<MemoryLink> link, std::string path);
   std::string Refusal();
@@ -169,7 +169,7 @@ struct WsServer::Impl {
   // Every quarter of the idle time, a look at every connection.
   void SweepIdle();
   void BeginShutdown();
-  void Remove(ConnectionId id);
+  void Remove(net::ConnectionId id);
   void Run();
 
   ServerHandler& handler;
@@ -179,15 +179,15 @@ struct WsServer::Impl {
   // Before the context: connections that its destructor frees give their slots
   // back here.
   ConnectionCounts counts;
-  net::io_context io{1};
+  asio::io_context io{1};
   tcp::acceptor acceptor{io};
-  net::steady_timer accept_retry{io};
-  net::steady_timer tick_timer{io};
+  asio::steady_timer accept_retry{io};
+  asio::steady_timer tick_timer{io};
   Clock::time_point tick_armed = Clock::time_point::max();
-  net::steady_timer shutdown_timer{io};
-  net::steady_timer sweep_timer{io};
-  std::unordered_map<ConnectionId, std::shared_ptr<Connection>> connections;
-  ConnectionId next_id = 1;
+  asio::steady_timer shutdown_timer{io};
+  asio::steady_timer sweep_timer{io};
+  std::unordered_map<net::ConnectionId, std::shared_ptr<Connection>> connections;
+  net::ConnectionId next_id = 1;
   bool stopping = false;
   std::atomic<bool> running{false};
   std::uint16_t port = 0;
@@ -229,7 +229,7 @@ struct Outgoing {
   bool writing = false;               // `sending` is being written
   bool failed = false;
   bool teardown_waits = false;
-  net::steady_timer flushed;  // cancelled once all is sent, for a teardown that waits
+  asio::steady_timer flushed;  // cancelled once all is sent, for a teardown that waits
 
   std::size_t Unsent() const { return waiting.size() + (writing ? sending.size() : 0); }
 
@@ -262,8 +262,8 @@ void Flush(const std::shared_ptr<Outgoing>& out) {
     return;
   }
   error_code ec;
-  const std::size_t sent = out->socket.send(net::buffer(out->waiting), 0, ec);
-  if (ec && ec != net::error::would_block) {
+  const std::size_t sent = out->socket.send(asio::buffer(out->waiting), 0, ec);
+  if (ec && ec != asio::error::would_block) {
     out->Fail();
     Flush(out);
     return;
@@ -276,7 +276,7 @@ void Flush(const std::shared_ptr<Outgoing>& out) {
   out->sending.assign(out->waiting.begin() + std::ptrdiff_t(sent), out->waiting.end());
   Shrink(out->waiting);
   out->writing = true;
-  net::async_write(out->socket, net::buffer(out->sending), [out](error_code ec, std::size_t) {
+  asio::async_write(out->socket, asio::buffer(out->sending), [out](error_code ec, std::size_t) {
     out->writing = false;
     Shrink(out->sending);
     if (ec) out->Fail();
@@ -309,10 +309,10 @@ struct Teardown {
     } else if (ec) {
       error_code ignored;
       out->socket.close(ignored);
-      self.complete(ec == net::error::eof ? error_code() : ec);
+      self.complete(ec == asio::error::eof ? error_code() : ec);
       return;
     }
-    out->socket.async_read_some(net::buffer(buffer.get(), kDrainBytes), std::move(self));
+    out->socket.async_read_some(asio::buffer(buffer.get(), kDrainBytes), std::move(self));
   }
   static constexpr std::size_t kDrainBytes = 2048;
 };
@@ -343,7 +343,7 @@ class PlayerSocket {
   template <class Buffers, class Handler>
   void async_write_some(const Buffers& buffers, Handler&& handler) {
     const std::size_t size = Add(buffers);
-    net::post(get_executor(), beast::bind_front_handler(std::forward<Handler>(handler), error_code(), size));
+    asio::post(get_executor(), beast::bind_front_handler(std::forward<Handler>(handler), error_code(), size));
   }
   // Writing never blocks (it only adds to the buffer); reading is only ever
   // asynchronous.
@@ -358,12 +358,12 @@ class PlayerSocket {
   }
   template <class Buffers>
   std::size_t read_some(const Buffers&, error_code& ec) {
-    ec = net::error::operation_not_supported;
+    ec = asio::error::operation_not_supported;
     return 0;
   }
   template <class Buffers>
   std::size_t read_some(const Buffers&) {
-    throw boost::system::system_error(net::error::operation_not_supported);
+    throw boost::system::system_error(asio::error::operation_not_supported);
   }
 
   // Beast's customisation points, found by argument-dependent lookup.
@@ -374,21 +374,21 @@ class PlayerSocket {
   friend void teardown(beast::role_type, PlayerSocket& s, error_code& ec) { s.out_->socket.close(ec); }
   template <class Handler>
   friend void async_teardown(beast::role_type, PlayerSocket& s, Handler&& handler) {
-    net::async_compose<Handler, void(error_code)>(Teardown{s.out_}, handler, s.out_->socket);
+    asio::async_compose<Handler, void(error_code)>(Teardown{s.out_}, handler, s.out_->socket);
   }
 
  private:
   template <class Buffers>
   std::size_t Add(const Buffers& buffers) {
     std::size_t size = 0;
-    for (const net::const_buffer buffer : beast::buffers_range_ref(buffers)) {
+    for (const asio::const_buffer buffer : beast::buffers_range_ref(buffers)) {
       const auto* bytes = static_cast<const std::uint8_t*>(buffer.data());
       if (!out_->failed) out_->waiting.insert(out_->waiting.end(), bytes, bytes + buffer.size());
       size += buffer.size();
     }
     if (!out_->posted && !out_->writing && !out_->failed) {
       out_->posted = true;
-      net::post(get_executor(), [out = out_] { Flush(out); });
+      asio::post(get_executor(), [out = out_] { Flush(out); });
     }
     return size;
   }
@@ -398,7 +398,7 @@ class PlayerSocket {
 
 class WsSession final : public Connection, public std::enable_shared_from_this<WsSession> {
  public:
-  WsSession(WsServer::Impl& server, ConnectionId id, tcp::socket socket, CountedSlot slot, ConnectionInfo info)
+  WsSession(WsServer::Impl& server, net::ConnectionId id, tcp::socket socket, CountedSlot slot, ConnectionInfo info)
       : Connection(server, id),
         ws_(std::move(socket)),
         slot_(std::move(slot)),
@@ -437,7 +437,7 @@ class WsSession final : public Connection, public std::enable_shared_from_this<W
     }
     // Framed into the socket's buffer at once; sent at the end of the turn.
     error_code ignored;
-    ws_.write(net::buffer(message.data(), message.size()), ignored);
+    ws_.write(asio::buffer(message.data(), message.size()), ignored);
   }
 
   void Close(websocket::close_code code, std::string_view reason) override {
@@ -556,7 +556,7 @@ class WsSession final : public Connection, public std::enable_shared_from_this<W
   bool pinging_ = false;
   Clock::time_point heard_;  // the last frame from the player
   websocket::close_reason close_reason_;
-  net::steady_timer close_deadline_;
+  asio::steady_timer close_deadline_;
   double tokens_;
   Clock::time_point tokens_at_;
 };
@@ -565,7 +565,7 @@ class WsSession final : public Connection, public std::enable_shared_from_this<W
 // alive between them.
 class HttpSession final : public Connection, public std::enable_shared_from_this<HttpSession> {
  public:
-  HttpSession(WsServer::Impl& server, ConnectionId id, tcp::socket socket, CountedSlot slot, std::string remote,
+  HttpSession(WsServer::Impl& server, net::ConnectionId id, tcp::socket socket, CountedSlot slot, std::string remote,
               std::string refusal)
       : Connection(server, id),
         socket_(std::move(socket)),
@@ -734,19 +734,19 @@ class HttpSession final : public Connection, public std::enable_shared_from_this
   std::string refusal_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::empty_body>> parser_;
-  net::steady_timer deadline_;
+  asio::steady_timer deadline_;
   unsigned version_ = 11;
 };
 
 // The host's own game, over a pair of memory links.
 class LocalSession final : public Connection, public std::enable_shared_from_this<LocalSession> {
  public:
-  LocalSession(WsServer::Impl& server, ConnectionId id, std::shared_ptr<MemoryLink> link, std::string path)
+  LocalSession(WsServer::Impl& server, net::ConnectionId id, std::shared_ptr<MemoryLink> link, std::string path)
       : Connection(server, id), link_(std::move(link)), info_{"local", std::move(path), true} {}
 
   void Start() {
     link_->SetWakeUp([weak = weak_from_this(), &io = server_.io] {
-      net::post(io, [weak] {
+      asio::post(io, [weak] {
         if (auto self = weak.lock()) self->Drain();
       });
     });
@@ -765,7 +765,7 @@ class LocalSession final : public Connection, public std::enable_shared_from_thi
     close_wanted_ = true;
     link_->Close(std::string(reason));
     // Closed comes later, as for a player: never from inside the handler's call.
-    net::post(server_.io, [self = shared_from_this()] { self->End(); });
+    asio::post(server_.io, [self = shared_from_this()] { self->End(); });
   }
 
   void Abort() override { Close(websocket::close_code::going_away, kShuttingDown); }
@@ -819,8 +819,8 @@ std::string WsServer::Impl::Refusal() {
 
 void WsServer::Impl::Accept() {
   acceptor.async_accept([this](error_code ec, tcp::socket socket) {
-    if (stopping || ec == net::error::operation_aborted) return;
-    if (ec == net::error::no_descriptors || ec == net::error::no_buffer_space || ec == net::error::no_memory) {
+    if (stopping || ec == asio::error::operation_aborted) return;
+    if (ec == asio::error::no_descriptors || ec == asio::error::no_buffer_space || ec == asio::error::no_memory) {
       // Out of sockets: wait for some to close rather than spin.
       accept_retry.expires_after(std::chrono::milliseconds(100));
       accept_retry.async_wait([this](error_code wait) {
@@ -837,7 +837,7 @@ void WsServer::Impl::OnAccepted(tcp::socket socket) {
   error_code ec;
   const tcp::endpoint remote = socket.remote_endpoint(ec);
   if (ec) return;
-  const net::ip::address address = Unmapped(remote.address());
+  const asio::ip::address address = Unmapped(remote.address());
   std::string key = AddressKey(address);
   const std::size_t total = counts.Total();
   const std::size_t from = counts.From(key);
@@ -850,14 +850,14 @@ void WsServer::Impl::OnAccepted(tcp::socket socket) {
   else if (from >= options.max_connections_per_address)
     refusal = "too many connections from your address";
   socket.set_option(tcp::no_delay(true), ec);
-  const ConnectionId id = next_id++;
+  const net::ConnectionId id = next_id++;
   auto session = std::make_shared<HttpSession>(*this, id, std::move(socket), CountedSlot(counts, std::move(key)),
                                                address.to_string(), std::move(refusal));
   connections.emplace(id, session);
   session->Start();
 }
 
-void WsServer::Impl::Upgrade(ConnectionId id, tcp::socket socket, CountedSlot slot, std::string remote,
+void WsServer::Impl::Upgrade(net::ConnectionId id, tcp::socket socket, CountedSlot slot, std::string remote,
                              http::request<http::empty_body> request, std::string refusal) {
   if (refusal.empty()) refusal = Refusal();
   auto session = std::make_shared<WsSession>(*this, id, std::move(socket), std::move(slot),
@@ -868,7 +868,7 @@ void WsServer::Impl::Upgrade(ConnectionId id, tcp::socket socket, CountedSlot sl
 
 void WsServer::Impl::AttachLocal(std::shared_ptr<MemoryLink> link, std::string path) {
   if (stopping) return;  // the link closes as it goes
-  const ConnectionId id = next_id++;
+  const net::ConnectionId id = next_id++;
   auto session = std::make_shared<LocalSession>(*this, id, std::move(link), std::move(path));
   connections.emplace(id, session);
   session->Start();
@@ -906,7 +906,7 @@ void WsServer::Impl::SweepIdle() {
   });
 }
 
-void WsServer::Impl::Remove(ConnectionId id) {
+void WsServer::Impl::Remove(net::ConnectionId id) {
   connections.erase(id);
   if (stopping && connections.empty()) shutdown_timer.cancel();
 }
@@ -952,7 +952,7 @@ void WsServer::Start() {
   Impl& impl = *impl_;
   if (impl.thread.joinable()) return;
   error_code ec;
-  const net::ip::address address = net::ip::make_address(impl.options.address, ec);
+  const asio::ip::address address = asio::ip::make_address(impl.options.address, ec);
   if (ec) throw std::runtime_error("cannot listen on " + impl.options.address + ": not an IP address");
   const tcp::endpoint endpoint(address, impl.options.port);
   const auto fail = [&](const char* what) {
@@ -963,10 +963,10 @@ void WsServer::Start() {
   if (ec) fail("");
   impl.acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
   // "::" takes IPv4 too.
-  if (address.is_v6()) impl.acceptor.set_option(net::ip::v6_only(false), ec);
+  if (address.is_v6()) impl.acceptor.set_option(asio::ip::v6_only(false), ec);
   impl.acceptor.bind(endpoint, ec);
   if (ec) fail("");
-  impl.acceptor.listen(net::socket_base::max_listen_connections, ec);
+  impl.acceptor.listen(asio::socket_base::max_listen_connections, ec);
   if (ec) fail("");
   impl.port = impl.acceptor.local_endpoint(ec).port();
   impl.Accept();
@@ -981,12 +981,12 @@ void WsServer::Stop() {
   Impl& impl = *impl_;
   if (!impl.thread.joinable()) return;
   impl.running = false;
-  net::post(impl.io, [&impl] { impl.BeginShutdown(); });
+  asio::post(impl.io, [&impl] { impl.BeginShutdown(); });
   impl.thread.join();
 }
 
 void WsServer::Post(std::function<void()> fn) {
-  net::post(impl_->io, [&impl = *impl_, fn = std::move(fn)] {
+  asio::post(impl_->io, [&impl = *impl_, fn = std::move(fn)] {
     if (impl.stopping) return;
     fn();
     impl.ScheduleTick();
@@ -999,7 +999,7 @@ std::unique_ptr<Link> WsServer::AttachLocal(std::string path) {
     game->Close("the server is not running");
     return std::move(game);
   }
-  net::post(impl_->io, [&impl = *impl_, relay = std::shared_ptr<MemoryLink>(std::move(relay)),
+  asio::post(impl_->io, [&impl = *impl_, relay = std::shared_ptr<MemoryLink>(std::move(relay)),
                         path = std::move(path)]() mutable { impl.AttachLocal(std::move(relay), std::move(path)); });
   return std::move(game);
 }
@@ -1009,7 +1009,7 @@ void WsServer::RefuseNewConnections(std::string reason) {
   impl_->refusal = std::move(reason);
 }
 
-void WsServer::Send(ConnectionId id, std::span<const std::uint8_t> message) {
+void WsServer::Send(net::ConnectionId id, std::span<const std::uint8_t> message) {
   if (!impl_->io.get_executor().running_in_this_thread()) {
     Post([this, id, copy = std::vector<std::uint8_t>(message.begin(), message.end())] { Send(id, copy); });
     return;
@@ -1018,7 +1018,7 @@ void WsServer::Send(ConnectionId id, std::span<const std::uint8_t> message) {
   if (it != impl_->connections.end()) it->second->Send(message);
 }
 
-void WsServer::Close(ConnectionId id, std::string_view reason) {
+void WsServer::Close(net::ConnectionId id, std::string_view reason) {
   if (!impl_->io.get_executor().running_in_this_thread()) {
     Post([this, id, copy = std::string(reason)] { Close(id, copy); });
     return;

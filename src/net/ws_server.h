@@ -12,10 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "net/connection_id.h"
 #include "net/link.h"
 #include "net/static_site.h"
-
-using ConnectionId = std::uint64_t;
 
 struct ConnectionInfo {
   std::string remote_address;  // "203.0.113.7", "2001:db8::1"; "local" for an attached link
@@ -29,11 +28,11 @@ class ServerHandler {
   using Clock = std::chrono::steady_clock;
 
   virtual ~ServerHandler() = default;
-  virtual void Opened(ConnectionId id, const ConnectionInfo& info) = 0;
+  virtual void Opened(net::ConnectionId id, const ConnectionInfo& info) = 0;
   // The message is only valid during the call.
-  virtual void Received(ConnectionId id, std::span<const std::uint8_t> message) = 0;
+  virtual void Received(net::ConnectionId id, std::span<const std::uint8_t> message) = 0;
   // Once for every opened connection, whoever closed it.
-  virtual void Closed(ConnectionId id) = 0;
+  virtual void Closed(net::ConnectionId id) = 0;
   // When Tick is wanted next; asked again after every call into the handler.
   virtual Clock::time_point NextTick() { return Clock::time_point::max(); }
   virtual void Tick(Clock::time_point /*now*/) {}
@@ -103,10 +102,10 @@ class WsServer {
   // ignored.
   // Messages a turn of the server's loop gives one connection leave in one
   // write at the end of that turn.
-  void Send(ConnectionId id, std::span<const std::uint8_t> message);
+  void Send(net::ConnectionId id, std::span<const std::uint8_t> message);
   // Closes after the messages already sent; the client reads `reason`
   // (at most 123 bytes).
-  void Close(ConnectionId id, std::string_view reason);
+  void Close(net::ConnectionId id, std::string_view reason);
 
   struct Impl;  // ws_server.cpp's own
 

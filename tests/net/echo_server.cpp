@@ -14,15 +14,15 @@ namespace {
 class Echo : public ServerHandler {
  public:
   WsServer* server = nullptr;
-  void Opened(ConnectionId, const ConnectionInfo&) override {}
-  void Received(ConnectionId id, std::span<const std::uint8_t> message) override {
+  void Opened(net::ConnectionId, const ConnectionInfo&) override {}
+  void Received(net::ConnectionId id, std::span<const std::uint8_t> message) override {
     const std::string_view text(reinterpret_cast<const char*>(message.data()), message.size());
     if (text.starts_with("close:"))
       server->Close(id, text.substr(6));
     else
       server->Send(id, message);
   }
-  void Closed(ConnectionId) override {}
+  void Closed(net::ConnectionId) override {}
 };
 
 }  // namespace
