@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once optimised (with the benchmarks
-# built, so they keep compiling; and the Debian package
-# built from that build, installed and removed; the browser build from it,
-# under node and in Chromium), once under AddressSanitizer +
+# built, so they keep compiling; the browser build from it, under node and in
+# Chromium, and embedded in it; and the Debian package built from that build,
+# installed and removed), once under AddressSanitizer +
 # UndefinedBehaviorSanitizer, then the fuzzers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +13,13 @@ jobs=$(nproc)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSMUDGECLASH_TESTS=ON -DSMUDGECLASH_BENCH=ON
 cmake --build build -j"$jobs"
+
+# The browser build from the native generators; then the native game again,
+# with that page embedded for it to serve to browsers (only the embedding and
+# the links are rebuilt).
+SMUDGECLASH_NATIVE_BUILD=build bash scripts/build-web.sh build-web
+cmake -S . -B build -DSMUDGECLASH_WEB_SITE="$PWD/build-web/site"
+cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs" -LE long
 
 # The end-to-end tests that play whole matches in real time (label "long")
@@ -22,9 +29,8 @@ setsid ctest --test-dir build --output-on-failure -L long >build/long-tests.log 
 long_tests=$!
 trap 'kill -- -"$long_tests" 2>/dev/null || true' EXIT
 
-# The browser build from the same native generators: the golden replays under
-# node, and the page played in Chromium.
-SMUDGECLASH_NATIVE_BUILD=build bash scripts/build-web.sh build-web
+# The browser build's own tests: the golden replays under node, and the page
+# played in Chromium.
 ctest --test-dir build-web --output-on-failure -j"$jobs"
 
 # The Debian package from the same build: lint, install on this machine,

@@ -15,8 +15,8 @@ class Link {
   virtual State Status() const = 0;
   // Queues a message; once the link is closed, messages are dropped.
   virtual void Send(std::vector<std::uint8_t> message) = 0;
-  // Takes the next message received, if any; those received before the
-  // link closed can still be taken after.
+  // Takes the next message received, if any; once the other side closed, the
+  // messages that arrived before its close are still there to take.
   virtual bool Receive(std::vector<std::uint8_t>& message) = 0;
   // Why the link closed, in words for a player (the peer's reason when it
   // gave one); empty while it is open.

@@ -18,12 +18,11 @@
 #include <vector>
 
 #include "match/match.h"
+#include "net/connection_id.h"
 #include "net/protocol.h"
 #include "replay/replay_recorder.h"
 
 namespace net {
-
-using ConnectionId = std::uint64_t;
 
 class RelayOutput {
  public:
