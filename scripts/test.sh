@@ -20,14 +20,16 @@ cmake --build build -j"$jobs"
 SMUDGECLASH_NATIVE_BUILD=build bash scripts/build-web.sh build-web
 cmake -S . -B build -DSMUDGECLASH_WEB_SITE="$PWD/build-web/site"
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs" -LE long
 
 # The end-to-end tests that play whole matches in real time (label "long")
-# spend minutes waiting, not computing: they run beside the steps below.
+# spend minutes waiting, not computing: they run beside the steps below, from
+# here on, when the game is built for good.
 # Their own process group, so that a failure of a step below stops them too.
 setsid ctest --test-dir build --output-on-failure -L long >build/long-tests.log 2>&1 &
 long_tests=$!
 trap 'kill -- -"$long_tests" 2>/dev/null || true' EXIT
+
+ctest --test-dir build --output-on-failure -j"$jobs" -LE long
 
 # The browser build's own tests: the golden replays under node, and the page
 # played in Chromium.

@@ -6,6 +6,7 @@
 // asks for what it needs, and the form carries that out. Tests build a
 // fresh form on headless devices and drive its ticks and key presses.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "match/match.h"
@@ -114,6 +115,9 @@ class TMainForm {
   // the waiting screen. Nothing pauses when the window loses the focus.
   void GoOnline(std::unique_ptr<OnlineSession> session);
   OnlineSession* Online() { return Online_.get(); }
+  // Told the address to share once a game created on a public relay has its
+  // room ("relay.example.org/KX7Q9M").
+  std::function<void(const std::string& where)> OnRoom;
 
   // Makes image "BG1" the clean floor again (after the pictures were replaced).
   void PaintFloor();

@@ -32,6 +32,12 @@ void TMainForm::LeaveOnline() {
 void TMainForm::OnlinePump() {
   Online_->Pump();
   net::NetClient& client = Online_->Client();
+  // On a public relay the game's room is known once the relay welcomes us.
+  if (const std::string& room = client.Me().Room; !room.empty() && !Online_->Where().ends_with("/" + room)) {
+    Online_->SetWhere(Online_->Where() + "/" + room);
+    UpdateCaption();
+    if (Hosting() && OnRoom) OnRoom(Online_->Where());
+  }
   if (client.TakeMatchStarted() && client.Match()) {
     CompleteCatalogue();
     Game.PlayerCount = client.Match()->Current().PlayerCount;

@@ -21,6 +21,7 @@ class OnlineSession {
   const net::NetClient& Client() const { return Client_; }
   net::Role As() const { return As_; }
   const std::string& Where() const { return Where_; }
+  void SetWhere(std::string where) { Where_ = std::move(where); }
   // Whether the link to the relay is gone, and why, for the player.
   bool Lost() const { return Link_->Status() == Link::State::Closed; }
   std::string LostWhy() const;

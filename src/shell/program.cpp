@@ -21,6 +21,7 @@
 #include "shell/command_line.h"
 #include "shell/display_choice.h"
 #include "shell/game_start.h"
+#include "shell/online_start.h"
 #include "shell/replay_files.h"
 
 int main(int argc, char** argv) {
@@ -89,6 +90,29 @@ int main(int argc, char** argv) {
   if (!MainForm) return 1;
   if (watch) MainForm->WatchReplay(std::move(*watch), true);
 
+  // An online game: hosting one here, or joining, watching or creating one
+  // elsewhere. What to share goes to stdout, for the players to pass on.
+  OnlineStart online;
+  if (WantsOnline(options)) {
+    online = StartOnline(options, MainForm->Fingerprint(), GameFloor(), error);
+    if (!online.Session) {
+      std::fprintf(stderr, "smudgeclash: %s\n", error.c_str());
+      return 2;
+    }
+    if (online.Relay)
+      std::printf("Hosting a game at %s: others join with smudgeclash --join %s, or open http://%s/ in a browser.\n",
+                  online.Share.c_str(), online.Share.c_str(), online.Share.c_str());
+    MainForm->OnRoom = [](const std::string& where) {
+      const std::size_t slash = where.rfind('/');
+      std::printf("Room %s at %s: others join with smudgeclash --join %s, or open http://%s/?room=%s in a browser.\n",
+                  where.substr(slash + 1).c_str(), where.substr(0, slash).c_str(), where.c_str(),
+                  where.substr(0, slash).c_str(), where.substr(slash + 1).c_str());
+      std::fflush(stdout);
+    };
+    std::fflush(stdout);
+    MainForm->GoOnline(std::move(online.Session));
+  }
+
   LoopHandlers handlers = FormHandlers(*MainForm);
   handlers.ToggleFullscreen = [&video, &display] {
     DisplayMode next = display.Current();
@@ -98,7 +122,9 @@ int main(int argc, char** argv) {
   };
   RunMessageLoop(Application, MainForm->DXTimer, video, pads, handlers);
 
-  // Destroying the form stops the timer and finalises the display; nothing is saved.
+  // Destroying the form stops the timer and finalises the display; nothing is
+  // saved. The host's relay goes after the form's link to it.
   MainForm.reset();
+  if (online.Relay) online.Relay->Stop();
   return 0;
 }
