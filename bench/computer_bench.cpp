@@ -10,8 +10,10 @@
 //            1 and 3 on even seeds, 2 and 4 on odd ones): how often the
 //            hards take the first two places;
 //   cost   - the time of each ComputerInput call, per level, from 4-player
-//            matches of that level (median, mean, 99th percentile, most),
-//            and the allocations made inside those calls.
+//            matches of that level (median, 90th and 99th percentiles of
+//            the wall time of each call; the mean from the thread's CPU
+//            time, which preemption does not inflate), and the allocations
+//            made inside those calls.
 // Run: build with -DSMUDGECLASH_BENCH=ON (Release for the cost), then
 //   ./build/bench/smudgeclash_computer_bench            a quick sanity check
 //   ./build/bench/smudgeclash_computer_bench --full     solo 100 seeds, war 200 a pairing, four 100
@@ -23,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <new>
 #include <string>
 #include <vector>
@@ -72,8 +75,17 @@ TPlayerInput BaselineInput(const TMatch& m, int player) {
 }
 
 struct Timing {
-  std::vector<double> Micros;
+  std::vector<double> Micros;     // each call's wall time
+  std::vector<TTickInput> Inputs;  // each tick's input, to play again without the computers
 };
+
+// The CPU time this thread has used, in microseconds: what preemption by
+// other programs does not inflate.
+double ThreadMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
 
 TPlayerInput InputOf(Driver d, const TMatch& m, int player, Timing* timing) {
   if (d == Driver::Baseline) return BaselineInput(m, player);
@@ -98,9 +110,18 @@ TMatch Play(const SharedSurface& floor, const std::vector<Driver>& drivers, std:
   while (m.Ended == TMatchEnd::None) {
     TTickInput in;
     for (int n = 1; n <= m.PlayerCount; ++n) in.Players[std::size_t(n - 1)] = InputOf(drivers[std::size_t(n - 1)], m, n, timing);
+    if (timing) timing->Inputs.push_back(in);
     StepMatch(m, in);
   }
   return m;
+}
+
+// The same match again from the recorded inputs: the steps alone.
+void PlayAgain(const SharedSurface& floor, int players, std::uint64_t seed, const std::vector<TTickInput>& inputs) {
+  TRandom random;
+  random.Seed(seed);
+  TMatch m = StartMatch(players, false, random, floor);
+  for (const TTickInput& in : inputs) StepMatch(m, in);
 }
 
 double Percent(const TMatch& m, int n) { return m.Results[std::size_t(n - 1)].PixelCount / 2560.0; }
@@ -164,18 +185,31 @@ void Four(const SharedSurface& floor, int matches, std::uint64_t first) {
 }
 
 void Cost(const SharedSurface& floor, int matches, std::uint64_t first) {
-  std::printf("Cost: each ComputerInput call in %d 4-player match(es) of one level, seeds %llu..\n", matches,
-              (unsigned long long)first);
+  std::printf("Cost: ComputerInput in %d 4-player match(es) of one level, seeds %llu..%llu; each call's wall time,\n"
+              "and the mean from thread CPU time: the match with its computers less the same match played\n"
+              "again from the inputs they chose\n",
+              matches, (unsigned long long)first, (unsigned long long)(first + matches - 1));
   for (Driver d : {Driver::Easy, Driver::Normal, Driver::Hard}) {
-    Timing t;
+    std::vector<double> calls;
+    double withComputers = 0, without = 0;
     gAllocations = 0;
-    for (int i = 0; i < matches; ++i) Play(floor, {d, d, d, d}, first + std::uint64_t(i), &t);
-    std::vector<double> v = t.Micros;
-    std::sort(v.begin(), v.end());
-    double sum = 0;
-    for (double x : v) sum += x;
-    std::printf("  %-8s median %6.2f us  mean %6.2f us  99th %6.2f us  most %7.2f us  (%zu calls, %ld allocations)\n",
-                Name(d), v[v.size() / 2], sum / double(v.size()), v[v.size() * 99 / 100], v.back(), v.size(),
+    for (int i = 0; i < matches; ++i) {
+      const std::uint64_t seed = first + std::uint64_t(i);
+      Timing t;
+      t.Inputs.reserve(9000);
+      t.Micros.reserve(36000);
+      double start = ThreadMicros();
+      Play(floor, {d, d, d, d}, seed, &t);
+      withComputers += ThreadMicros() - start;
+      start = ThreadMicros();
+      PlayAgain(floor, 4, seed, t.Inputs);
+      without += ThreadMicros() - start;
+      calls.insert(calls.end(), t.Micros.begin(), t.Micros.end());
+    }
+    std::sort(calls.begin(), calls.end());
+    const auto at = [&](double q) { return calls[std::size_t(q * double(calls.size() - 1))]; };
+    std::printf("  %-8s median %5.2f us  90th %5.2f us  99th %6.2f us  mean (CPU) %5.2f us  (%zu calls, %ld allocations)\n",
+                Name(d), at(0.5), at(0.9), at(0.99), (withComputers - without) / double(calls.size()), calls.size(),
                 gAllocations.load());
   }
 }
