@@ -115,6 +115,10 @@ double Score(const TCourse& start, const TManoeuvre& m, const TPlanScene& scene,
   }
   if (scene.HasGoal)
     score += scene.Pull * (WayToGoal(start, scene) - WayToGoal(c, scene));
+  // Pressed into a corner, going on gets nowhere at all, however near the
+  // goal it stays: only a turn frees it.
+  const double gone = (c.X - start.X) * (c.X - start.X) + (c.Y - start.Y) * (c.Y - start.Y);
+  if (!bounced && gone < c.Step * c.Step) score -= 1000;
   return score;
 }
 
