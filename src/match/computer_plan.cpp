@@ -30,7 +30,7 @@ double WorthAt(const TPlanScene& scene, TCounted& counted, double x, double y) {
   const int owner = PaintOwner(*scene.Canvas, int(x), int(y));
   if (owner < 0) return 0;
   double w = scene.Worth.Of[std::size_t(owner)];
-  if (owner > 0 && scene.WakeRadius > 0) {
+  if (owner > 0 && w > 0 && scene.WakeRadius > 0) {
     const TCourse& brush = scene.Brushes[std::size_t(owner)];
     const double dx = x - brush.DiscX(), dy = y - brush.DiscY();
     const double near = 1.0 - (dx * dx + dy * dy) / (scene.WakeRadius * scene.WakeRadius);

@@ -43,7 +43,7 @@ struct TLevelTraits {
 
 const TLevelTraits kNormal{
     .Period = 4,
-    .SightDelay = 6,
+    .SightDelay = 15,
     .Look = {.Ticks = 30, .SampleEvery = 3, .Discount = 0.97, .Hold = 4, .Meeting = 16, .Manoeuvres = kNormalManoeuvres},
     .Lattice = 40,
     .BounceCost = 60,
@@ -278,7 +278,7 @@ TPlayerInput PlannedInput(const TMatch& m, int player, const TLevelTraits& level
       chase = worth > 0.5 * mine && mine < theirs + 10;
     } else {
       worth = 100;
-      chase = mine < 120;
+      chase = mine < 100;
     }
     if (chase) {
       scene.HasPrize = true;
