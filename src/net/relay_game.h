@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "match/match.h"
+#include "net/computer_seat.h"
 #include "net/protocol.h"
 #include "replay/replay_recorder.h"
 
@@ -42,8 +43,9 @@ struct RelayOptions {
   std::uint32_t HashEvery = 15;
   // A seed for each match's generator; the relay draws it from its clock.
   std::function<std::uint64_t()> NewSeed;
-  // A computer's input for seat `index` from the match as it stands.
-  std::function<TPlayerInput(const TMatch&, int index, SeatKind level)> Computer;
+  // A computer's input for seat `index` from the match as it stands: the
+  // computer player's own unless a test stands in for it.
+  std::function<TPlayerInput(const TMatch&, int index, SeatKind level)> Computer = ComputerSeatInput;
 };
 
 // What happened in the game, for the relay's log.
