@@ -192,3 +192,46 @@ TEST(CommandLine, OnlineOptions) {
   }
   EXPECT_EQ(Parse({"--create", "relay.example.org:7000"}).Create, "relay.example.org:7000");
 }
+
+TEST(CommandLine, ComputerSeatsAndLevels) {
+  using Seats = std::array<std::optional<TComputerLevel>, 4>;
+  constexpr auto E = TComputerLevel::Easy, N = TComputerLevel::Normal, H = TComputerLevel::Hard;
+  constexpr std::nullopt_t _ = std::nullopt;
+  struct Case {
+    std::vector<std::string_view> Args;
+    Seats Computers;
+  };
+  const Case good[] = {
+      {{"--computer", "2"}, {_, N, _, _}},
+      {{"--computer=3=hard"}, {_, _, H, _}},
+      {{"--computer", "1=easy", "--computer", "4=normal"}, {E, _, _, N}},
+      {{"--computer", "2=hard", "--computer=2=easy"}, {_, E, _, _}},  // the last one counts
+      {{"--computer", "1", "--computer", "2", "--computer", "3", "--computer", "4"}, {N, N, N, N}},
+  };
+  for (const Case& c : good) {
+    SCOPED_TRACE(std::string(c.Args.back()));
+    const CommandLine got = Parse(c.Args);
+    EXPECT_EQ(got.What, Action::Run) << got.Error;
+    EXPECT_EQ(got.Computers, c.Computers);
+  }
+  // The seats become computers at their levels; the others stay as they were.
+  TSeats seats;
+  seats.Seat[0].Control = TSeatControl::Controller;
+  const TSeats with = WithOptions(seats, Parse({"--computer", "2=hard"}));
+  EXPECT_EQ(with.Seat[0].Control, TSeatControl::Controller);
+  EXPECT_EQ(with.Computer(2), H);
+  EXPECT_EQ(with.Computer(3), std::nullopt);
+
+  const std::vector<std::string_view> bad[] = {
+      {"--computer"}, {"--computer", "0"}, {"--computer", "5"}, {"--computer", "x"}, {"--computer="},
+      {"--computer", "2="}, {"--computer", "2=expert"}, {"--computer", "2=Hard"}, {"--computer", "12"},
+      {"--computer", "2:hard"}, {"--computer", "-1"}, {"--computer", "2=hard=easy"}, {"--computer", " 2"},
+  };
+  for (const auto& args : bad) {
+    SCOPED_TRACE(std::string(args.back()));
+    const CommandLine got = Parse(args);
+    EXPECT_EQ(got.What, Action::Fail);
+    EXPECT_NE(got.Error.find("--computer"), std::string::npos) << got.Error;
+  }
+  EXPECT_NE(UsageText().find("--computer N[=LEVEL]"), std::string::npos);
+}

@@ -30,9 +30,12 @@ struct ReplayResult {
   std::vector<std::uint8_t> Recorded;  // the replay the game kept
 };
 
-ReplayResult Replay(int players, std::uint64_t seed) {
+// With `computers`, those seats are the computer's at their levels; the
+// pilot drives the others.
+ReplayResult Replay(int players, std::uint64_t seed, const TSeats& computers = {}) {
   HeadlessGame g;
   TMainForm& form = *g.Form;
+  form.Seats = computers;
   // The pinned counts hold for the catalogue's brush and icon sizes.
   EXPECT_EQ(form.ImageList.Width(imgBrush), 28);
   EXPECT_EQ(form.ImageList.Height(imgBrush), 43);
@@ -128,6 +131,24 @@ TEST(GoldenReplay, FourPlayerWar) {
   EXPECT_EQ(r.Counts, want.Counts) << Describe(r);
   EXPECT_EQ(r.Winner, want.Winner) << Describe(r);
   ExpectGoldenFile("four_players", r, want);
+}
+
+// Computers choose the same on every build, desktop and browser: a war of
+// three computers records the same replay under node as here.
+TEST(GoldenReplay, ThreeComputersWar) {
+  const Golden want = ReadGolden("computers");
+  TSeats seats;
+  seats.Seat[0] = {TSeatControl::Computer, TComputerLevel::Easy};
+  seats.Seat[1] = {TSeatControl::Computer, TComputerLevel::Normal};
+  seats.Seat[2] = {TSeatControl::Computer, TComputerLevel::Hard};
+  const ReplayResult r = Replay(3, want.Seed, seats);
+  EXPECT_EQ(r.MatchTicks, 8999);
+  EXPECT_GT(Started(r, sndBounce) + Started(r, sndPaint) + Started(r, sndThud) + Started(r, sndSpeed) +
+                Started(r, sndNoPaint),
+            0);
+  EXPECT_EQ(r.Counts, want.Counts) << Describe(r);
+  EXPECT_EQ(r.Winner, want.Winner) << Describe(r);
+  ExpectGoldenFile("computers", r, want);
 }
 
 TEST(GoldenReplay, OnePlayerScore) {

@@ -4,6 +4,7 @@
 // played offline from it ends on the same census.
 #include <gtest/gtest.h>
 
+#include "match/computer_player.h"
 #include "net_test_wire.h"
 #include "replay/replay_recorder.h"
 #include "shell/replay_files.h"
@@ -147,6 +148,60 @@ TEST(RelayGame, ALostPlayerIsPlayedByAComputerAndTakesTheSeatBack) {
   auto& back = *game.Machines[std::size_t(again)].Client->Match();
   ASSERT_TRUE(host.Ended() && back.Ended());
   EXPECT_EQ(EncodeReplay(back.TakeReplay()), EncodeReplay(host.TakeReplay()));
+}
+
+// With the options' own computer (the computer player, not the stand-in the
+// other tests use): a seat its player left is played by the computer, and
+// every machine, predicting it with the same function, keeps the same match
+// as the relay, to the byte of the replay; played again offline, each of the
+// seat's inputs from then on is what the computer chooses from the match as
+// it stood.
+TEST(RelayGame, TheComputerPlaysALeftSeatAlikeOnEveryMachine) {
+  net::RelayOptions relay = Relay();
+  relay.Computer = net::RelayOptions{}.Computer;
+  SimulatedGame game(Floor(), relay);
+  const auto client = [](net::Role as) {
+    net::ClientOptions o = Client(as);
+    o.Computer = net::ClientOptions{}.Computer;
+    return o;
+  };
+  const LinkShape link{40, 10, 0.01, 0, true};
+  game.Connect(client(net::Role::Host), Floor(), {}, 1);
+  game.Connect(client(net::Role::Player), Floor(), link, 2);
+  game.Connect(client(net::Role::Player), Floor(), link, 3);
+  Settle(game, 500);
+  game.Machines[0].Client->StartMatch(3, false);
+  while (!game.Relay().Match() || game.Relay().Match()->FrameCount < 1500) game.Step(Script);
+  game.Disconnect(1);
+  const int left = game.Relay().Match()->FrameCount;
+  Settle(game, 200);
+  ASSERT_EQ(game.Relay().Table()[1].Kind, net::SeatKind::ComputerNormal);
+  RunToTheEnd(game, game.Now + 400000);
+
+  auto& host = *game.Machines[0].Client->Match();
+  auto& other = *game.Machines[2].Client->Match();
+  ASSERT_TRUE(host.Ended() && other.Ended());
+  EXPECT_EQ(game.Machines[2].Client->Now(), net::NetClient::Phase::Match) << "no desync";
+  const TReplay replay = host.TakeReplay();
+  EXPECT_EQ(EncodeReplay(other.TakeReplay()), EncodeReplay(replay));
+  EXPECT_GT(other.Rollbacks(), 0) << "the link made it predict";
+
+  TMatch m = StartMatch(replay.PlayerCount, replay.FunnyMode, TRandom::FromState(replay.RandomState), Floor());
+  int computers = 0, person = 0, firstOther = 0;
+  for (const TTickInput& in : replay.Inputs) {
+    const bool chosen = in.Players[1] == ComputerInput(m, 2, TComputerLevel::Normal);
+    if (m.FrameCount < left) person += chosen ? 0 : 1;
+    // The relay hands the seat over within a tick or two of the loss.
+    if (m.FrameCount > left + 2) {
+      computers += chosen ? 1 : 0;
+      if (!chosen && !firstOther) firstOther = m.FrameCount + 1;
+    }
+    StepMatch(m, in);
+  }
+  EXPECT_GT(person, 0) << "a person played the seat before";
+  EXPECT_EQ(firstOther, 0) << "the first tick the seat's input was not the computer's";
+  EXPECT_GT(computers, 7000);
+  EXPECT_GT(replay.Census[1], 10000) << "and the computer painted";
 }
 
 TEST(RelayGame, SilenceCountsAsGoneAndASoundBackReturnsTheSeat) {

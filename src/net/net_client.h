@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "match/match.h"
+#include "net/computer_seat.h"
 #include "net/protocol.h"
 #include "net/rollback_match.h"
 
@@ -27,7 +28,9 @@ struct ClientOptions {
   std::uint64_t Fingerprint = 0;
   // How many ticks this machine's input waits before it acts (0..3).
   int InputDelay = 0;
-  std::function<TPlayerInput(const TMatch&, int, SeatKind)> Computer;
+  // The input it predicts for a computer's seat: the relay's own function
+  // (RelayOptions::Computer), so that predictions hold.
+  std::function<TPlayerInput(const TMatch&, int, SeatKind)> Computer = ComputerSeatInput;
 };
 
 class NetClient {

@@ -19,6 +19,7 @@
 
 #include "match/match.h"
 #include "net/connection_id.h"
+#include "net/computer_seat.h"
 #include "net/protocol.h"
 #include "replay/replay_recorder.h"
 
@@ -41,8 +42,9 @@ struct RelayOptions {
   std::uint32_t HashEvery = 15;
   // A seed for each match's generator; the relay draws it from its clock.
   std::function<std::uint64_t()> NewSeed;
-  // A computer's input for seat `index` from the match as it stands.
-  std::function<TPlayerInput(const TMatch&, int index, SeatKind level)> Computer;
+  // A computer's input for seat `index` from the match as it stands: the
+  // computer player's own unless a test stands in for it.
+  std::function<TPlayerInput(const TMatch&, int index, SeatKind level)> Computer = ComputerSeatInput;
 };
 
 // What happened in the game, for the relay's log.

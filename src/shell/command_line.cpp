@@ -31,6 +31,9 @@ constexpr std::array kOptions = {
                                "the keys of players 1 to N"},
     OptionInfo{"--input-delay", "N", "online, let your own input act N ticks later (0..3, 0\n"
                                      "unless given): fewer corrections on a bad link"},
+    OptionInfo{"--computer", "N[=LEVEL]", "let the computer play seat N (1..4) in this run, at\n"
+                                          "LEVEL easy, normal (the default) or hard; give it\n"
+                                          "once for each seat"},
     OptionInfo{"--help", "", "show this help and exit"},
     OptionInfo{"--version", "", "show the version and exit"},
 };
@@ -45,6 +48,20 @@ std::optional<int> ParseNumber(std::string_view text, int low, int high) {
   }
   if (n < low || n > high) return std::nullopt;
   return n;
+}
+
+// "N" or "N=LEVEL": the seat and its level.
+bool ParseComputerSeat(std::string_view value, int& seat, TComputerLevel& level) {
+  const std::size_t equals = value.find('=');
+  const std::string_view number = value.substr(0, equals);
+  if (number.size() != 1 || number[0] < '1' || number[0] > '4') return false;
+  seat = number[0] - '0';
+  level = TComputerLevel::Normal;
+  if (equals == std::string_view::npos) return true;
+  const auto named = ParseComputerLevel(value.substr(equals + 1));
+  if (!named) return false;
+  level = *named;
+  return true;
 }
 
 const OptionInfo* Find(std::string_view name) {
@@ -134,6 +151,14 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     } else if (name == "--replay" || name == "--verify") {
       if (value.empty()) fail("option '" + std::string(name) + "' needs a file");
       (name == "--replay" ? result.ReplayFile : result.VerifyFile) = std::string(value);
+    } else if (name == "--computer") {
+      int seat = 0;
+      TComputerLevel level{};
+      if (ParseComputerSeat(value, seat, level))
+        result.Computers[std::size_t(seat - 1)] = level;
+      else
+        fail("--computer takes a seat from 1 to 4 and a level (easy, normal or hard), as in 2=hard; not '" +
+             std::string(value) + "'");
     } else if (name == "--version") {
       version = true;
     } else {
@@ -164,7 +189,9 @@ std::string UsageText() {
     std::string left = option.Name == "--help" ? "  -h, --help" : "  " + std::string(option.Name);
     if (option.Name == "--version") left = "      --version";
     if (!option.Value.empty()) left += " " + std::string(option.Value);
-    left.resize(std::max(left.size() + 2, kColumn), ' ');
+    // An option too long for its column has its help on the next line.
+    if (left.size() + 2 > kColumn) left += "\n";
+    left.resize(left.back() == '\n' ? left.size() + kColumn : kColumn, ' ');
     usage += left;
     // Continued lines line up under the first.
     for (char c : option.Help) usage += c == '\n' ? "\n" + std::string(kColumn, ' ') : std::string(1, c);
@@ -178,6 +205,12 @@ std::string UsageText() {
       "options win over it. Every match played is saved as a replay in\n"
       "$XDG_DATA_HOME/smudgeclash/replays (~/.local/share/smudgeclash/replays).\n";
   return usage;
+}
+
+TSeats WithOptions(TSeats seats, const CommandLine& options) {
+  for (std::size_t i = 0; i < seats.Seat.size(); ++i)
+    if (options.Computers[i]) seats.Seat[i] = {TSeatControl::Computer, *options.Computers[i]};
+  return seats;
 }
 
 DisplayMode WithOptions(DisplayMode mode, const CommandLine& options) {

@@ -3,16 +3,19 @@
 // KnownOptions: the window (--scale N, --fullscreen, --windowed, --resizable,
 // --fixed-size, --scale-mode fit|integer), replays
 // (--replay FILE, --verify FILE), online play (--host [PORT], --create RELAY,
-// --join and --watch ADDRESS, --local N, --input-delay N), -h, --help and --version. A
-// value goes after a space or an equals sign; --host's port is optional. An option given twice counts the last
-// time. Options stand for the player's choice of this run; they win over
-// the remembered settings.
+// --join and --watch ADDRESS, --local N, --input-delay N), computer players
+// (--computer N[=LEVEL], one seat each time), -h, --help and --version. A
+// value goes after a space or an equals sign; --host's port is optional. An
+// option given twice counts the last time (for the same seat). Options stand
+// for the player's choice of this run; they win over the remembered settings.
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "platform/display_mode.h"
+#include "shell/seats.h"
 
 struct CommandLine {
   enum class Action { Run, Help, Version, Verify, Fail };
@@ -30,6 +33,8 @@ struct CommandLine {
   int InputDelay = 0;      // --input-delay: ticks before this machine's input acts
   std::optional<ScaleMode> Scaling;
   std::optional<bool> Resizable;
+  // --computer: the seats (1..4 at 0..3) the computer plays, at a level.
+  std::array<std::optional<TComputerLevel>, 4> Computers{};
   std::string Error;       // with Fail: what was wrong, in one line
 };
 
@@ -54,3 +59,5 @@ std::string UsageText();
 
 // The mode the options ask for, starting from `mode` (the remembered one).
 DisplayMode WithOptions(DisplayMode mode, const CommandLine& options);
+// The seats the options ask for, starting from `seats`.
+TSeats WithOptions(TSeats seats, const CommandLine& options);

@@ -32,6 +32,7 @@
 #include "shell/online_session.h"
 #include "shell/pad_players.h"
 #include "shell/replay_viewer.h"
+#include "shell/seats.h"
 
 struct PlatformDevices {
   VideoDevice& Video;
@@ -76,6 +77,10 @@ class TMainForm {
   TGameState Game;
   // The generator between matches; a match carries it while it runs.
   TRandom RandomGenerator;
+  // Who plays each seat. A computer seat plays in every match with that
+  // many players or more; in a one-player match a computer in seat 1 plays
+  // the solo game for show, and sets no record.
+  TSeats Seats;
 
   // Event handlers.
   void FormCreate();
@@ -97,9 +102,9 @@ class TMainForm {
   // next tick (Escape): cut short, or at full time when its time is up.
   void StartMatch();
   void EndMatch();
-  // The tick's input for the match, from the keys and controllers as the
-  // input update last read them, or from the replay being watched: the one
-  // place where it is made.
+  // The tick's input for the match: the computer seats' choices, the keys
+  // and controllers as the input update last read them for the others, or
+  // the replay being watched: the one place where it is made.
   TTickInput ReadTickInput() const;
 
   // Watches `replay` instead of the menu: its match, then its results.
@@ -156,7 +161,7 @@ class TMainForm {
   bool Hosting() const { return Online_ && Online_->As() == net::Role::Host; }
   TWaitingInfo WaitingInfo() const;
   // Who plays each seat, for the replay.
-  std::array<TSeatKind, 4> Seats() const;
+  std::array<TSeatKind, 4> SeatKinds() const;
   void SetFloor(Picture&& picture);
   // Carries out what a screen asked for.
   void Carry(const TScreenRequests& asks);

@@ -26,10 +26,17 @@ std::uint64_t TMainForm::Fingerprint() {
   return *Fingerprint_;
 }
 
-std::array<TSeatKind, 4> TMainForm::Seats() const {
+std::array<TSeatKind, 4> TMainForm::SeatKinds() const {
   std::array<TSeatKind, 4> seats{};
-  for (int n = 1; n <= 4; ++n)
-    seats[std::size_t(n - 1)] = Pads.PadOf(n) ? TSeatKind::Controller : TSeatKind::Keyboard;
+  for (int n = 1; n <= 4; ++n) {
+    TSeatKind& kind = seats[std::size_t(n - 1)];
+    if (const auto level = Seats.Computer(n))
+      kind = *level == TComputerLevel::Easy   ? TSeatKind::ComputerEasy
+             : *level == TComputerLevel::Hard ? TSeatKind::ComputerHard
+                                              : TSeatKind::ComputerNormal;
+    else
+      kind = Pads.PadOf(n) ? TSeatKind::Controller : TSeatKind::Keyboard;
+  }
   return seats;
 }
 
@@ -39,7 +46,7 @@ void TMainForm::StartMatch() {
   Game.CurrentScreen = ssMatch;
   // This tick's count makes it the match's first, 1.
   Game.FrameCount = 0;
-  Recorder_.Begin(*Game.Match, Fingerprint(), Seats(), Game.HighScoreText, SMUDGECLASH_VERSION);
+  Recorder_.Begin(*Game.Match, Fingerprint(), SeatKinds(), Game.HighScoreText, SMUDGECLASH_VERSION);
 }
 
 void TMainForm::WatchReplay(TReplay replay, bool quitWhenDone) {
@@ -76,9 +83,13 @@ void TMainForm::EndMatch() {
 TTickInput TMainForm::ReadTickInput() const {
   if (Viewer_) return Viewer_->InputFor(*Game.Match);
   TTickInput input;
-  for (int n = 1; n <= 4; ++n)
-    input.Players[std::size_t(n - 1)] = {DXInput.States(ForwardState(n)), DXInput.States(TurnLeftState(n)),
-                                         DXInput.States(TurnRightState(n))};
+  for (int n = 1; n <= 4; ++n) {
+    TPlayerInput& in = input.Players[std::size_t(n - 1)];
+    if (const auto level = Seats.Computer(n); level && n <= Game.Match->PlayerCount)
+      in = ComputerInput(*Game.Match, n, *level);
+    else
+      in = {DXInput.States(ForwardState(n)), DXInput.States(TurnLeftState(n)), DXInput.States(TurnRightState(n))};
+  }
   return input;
 }
 
@@ -123,7 +134,8 @@ void TMainForm::FinishMatch(TMatchEnd ended) {
     Game.WinnerIndex = match.WinnerIndex;
     for (int i = 1; i <= 4 && !Viewer_; ++i) {
       const TPlayerResult& r = Game.Results[std::size_t(i - 1)];
-      if (match.PlayerCount == 1 && r.PixelCount > Game.HighScorePixels) {
+      // A computer playing the solo game plays it for show: no record.
+      if (match.PlayerCount == 1 && r.PixelCount > Game.HighScorePixels && !Seats.Computer(1)) {
         // Space must type into the name, so only Enter confirms it.
         DXInput.SetSlot(isSelect, 0, 0);
         Game.EnteringName = true;

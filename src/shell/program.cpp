@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<TMainForm> MainForm =
       CreateMainForm(Application, PlatformDevices{video, keys, audio, text, pads, nullptr, &replays});
   if (!MainForm) return 1;
+  MainForm->Seats = WithOptions(MainForm->Seats, options);
   if (watch) MainForm->WatchReplay(std::move(*watch), true);
 
   // An online game: hosting one here, or joining, watching or creating one

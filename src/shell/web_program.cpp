@@ -2,12 +2,17 @@
 // form on the page's canvas, keyboard, gamepads and Web Audio, texts from
 // the prepared glyphs, the record and the last replay in the browser's
 // storage, and the page's event loop. The game lives until the menu's Exit.
-// The page hands it replay files to watch (smudgeclash_open_replay).
+// The page hands it replay files to watch (smudgeclash_open_replay), and
+// passes the computer seats of its address (?computer=2=hard,3) as
+// --computer options.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/glyph_atlas.h"
@@ -19,6 +24,7 @@
 #include "platform/web/web_replay_store.h"
 #include "platform/web/web_run_loop.h"
 #include "platform/web/web_video.h"
+#include "shell/command_line.h"
 #include "shell/game_start.h"
 #include "shell/replay_files.h"
 
@@ -65,7 +71,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* smudgeclash_open_replay(void* where,
   return game->OpenError.c_str();
 }
 
-int main() {
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : argc), argv + argc);
+  const CommandLine options = ParseCommandLine(args);
+  // A bad address plays with no computer, and says why on the console.
+  if (options.What == CommandLine::Action::Fail) std::fprintf(stderr, "smudgeclash: %s\n", options.Error.c_str());
+
   // (Not make_shared: this libc++ cannot build one of a type in an anonymous namespace.)
   std::shared_ptr<WebGame> game(new WebGame);
   PrepareApplication(game->Application);
@@ -78,6 +89,7 @@ int main() {
   game->Form = CreateMainForm(game->Application, PlatformDevices{game->Video, game->Keys, game->Audio, game->Text,
                                                                  game->Pads, &game->Record, &game->Replays});
   if (!game->Form) return 1;
+  if (options.What != CommandLine::Action::Fail) game->Form->Seats = WithOptions(game->Form->Seats, options);
   web_announce_game(game.get());
 
   RunWebLoop(game->Application, game->Form->DXTimer, game->Video, game->Keys, game->Audio,

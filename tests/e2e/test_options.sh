@@ -18,6 +18,7 @@ for help in --help -h; do
   ((STATUS == 0)) || fail "$help: exit status $STATUS"
   grep -q "^Usage: smudgeclash \[OPTION\]" "$E2E_TMP/out" || fail "$help: no usage on stdout"
   grep -q -- "--scale N" "$E2E_TMP/out" || fail "$help: --scale is not described"
+  grep -q -- "--computer N\[=LEVEL\]" "$E2E_TMP/out" || fail "$help: --computer is not described"
   [[ ! -s "$E2E_TMP/err" ]] || fail "$help: stderr: $(cat "$E2E_TMP/err")"
 done
 
@@ -25,7 +26,8 @@ run --version
 ((STATUS == 0)) || fail "--version: exit status $STATUS"
 grep -qE "^smudgeclash [0-9]+\.[0-9]+\.[0-9]+$" "$E2E_TMP/out" || fail "--version prints '$(cat "$E2E_TMP/out")'"
 
-for bad in "--bogus" "--scale 0" "--scale 9" "--scale two" "--scale" "--fullscreen=yes" "--scale-mode stretch" "stray"; do
+for bad in "--bogus" "--scale 0" "--scale 9" "--scale two" "--scale" "--fullscreen=yes" "--scale-mode stretch" "stray" \
+  "--computer 5" "--computer 2=expert" "--computer"; do
   # shellcheck disable=SC2086 # split on purpose
   run $bad
   ((STATUS == 2)) || fail "$bad: exit status $STATUS, expected 2"

@@ -1,7 +1,7 @@
 // The browser build played in Debian's Chromium: the same first frame as the
 // desktop, a two-player match by key presses, keys that never scroll the
 // page, the pause without focus, Exit, sound after the first key press, a
-// gamepad.
+// gamepad, a computer seat named in the page's address.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -77,6 +77,22 @@ test('a two-player match started by keys paints both colours; Escape returns to 
   assert.equal(lib.differing(await lib.readCanvas(page), onTwo), 0);
   // ...and once the cursor is back on 1P, the very first menu frame.
   await lib.holdKeyUntil(page, 'ArrowUp', aMenu, [null]);
+  assert.deepEqual(page.errors, []);
+});
+
+test('a computer seat named in the address plays the war by itself', async () => {
+  const page = await lib.openGame(context, server.url + '?computer=2=hard');
+  await lib.keepFrame(page, 'first', firstMenu);
+  assert.equal(lib.differing(await lib.readCanvas(page), firstMenu), 0, 'the same menu');
+  await lib.holdKeyUntil(page, 'ArrowDown', cursorMoved);
+  await lib.holdKeyUntil(page, 'Space', notAMenu, [CURSOR_COLUMN]);
+  // Nobody touches a key: player 2's colour spreads, player 1's stays a disc.
+  await lib.waitInPage(page, ([pink]) => window.canvasTest.count(pink) > 3000, [lib.PINK]);
+  const pink = await page.evaluate(([p]) => window.canvasTest.count(p), [lib.PINK]);
+  await lib.waitInPage(page, ([p, n]) => window.canvasTest.count(p) > n + 3000, [lib.PINK, pink]);
+  assert.ok(await page.evaluate(([g]) => window.canvasTest.count(g), [lib.GREEN]) < 1000);
+  await page.keyboard.press('Escape');
+  await lib.waitInPage(page, aMenu, [CURSOR_COLUMN]);
   assert.deepEqual(page.errors, []);
 });
 
