@@ -16,6 +16,7 @@ Exits 77 (skipped), saying why, when haproxy, openssl or the relay program
 (or its --fleet option) is missing.
 """
 import base64
+import ctypes
 import os
 import re
 import signal
@@ -41,6 +42,12 @@ def skip(why):
 
 def fail(why):
     raise AssertionError(why)
+
+
+def die_with_parent():
+    """In a child before exec: killed when the test dies, however it dies."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
 def free_port():
@@ -229,7 +236,8 @@ class Fleet:
         self.start("haproxy", ["haproxy", "-db", "-f", path], os.path.join(art, "haproxy.log"))
 
     def start(self, name, argv, log):
-        proc = subprocess.Popen(argv, stdout=open(log, "w"), stderr=subprocess.STDOUT, start_new_session=True)
+        proc = subprocess.Popen(argv, stdout=open(log, "w"), stderr=subprocess.STDOUT, start_new_session=True,
+                                preexec_fn=die_with_parent)
         self.procs[name] = proc
         return proc
 
@@ -403,6 +411,8 @@ def main():
 
 
 if __name__ == "__main__":
+    # A timeout's SIGTERM still cleans up (the finally blocks run).
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("FAIL: stopped by SIGTERM"))
     try:
         main()
     except AssertionError as e:
