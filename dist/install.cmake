@@ -69,11 +69,41 @@ install(FILES ${SMUDGECLASH_ASSET_DIR}/icon-256.png
 install(FILES ${SMUDGECLASH_SYSTEM_DIR}/smudgeclash.6.gz DESTINATION share/man/man6 ${system})
 install(FILES dist/copyright ${SMUDGECLASH_SYSTEM_DIR}/changelog.gz DESTINATION share/doc/smudgeclash ${system})
 
-# --- The Debian package: cpack -G DEB (in the build folder) ---------------------
+# --- The relay's system layout ------------------------------------------------
+# The component "relay" is the second Debian package, smudgeclash-relay: the
+# program in /usr/sbin, its systemd unit, man page, copyright and changelog.
+# The program is a target of its own; until it is built, there is no such
+# package and `cpack -G DEB` makes the game's alone.
+if(TARGET smudgeclash-relay)
+  configure_file(dist/smudgeclash-relay.8 ${SMUDGECLASH_SYSTEM_DIR}/smudgeclash-relay.8 @ONLY)
+  configure_file(dist/smudgeclash-relay.changelog ${SMUDGECLASH_SYSTEM_DIR}/relay/changelog COPYONLY)
+  add_custom_command(
+    OUTPUT ${SMUDGECLASH_SYSTEM_DIR}/smudgeclash-relay.8.gz ${SMUDGECLASH_SYSTEM_DIR}/relay/changelog.gz
+    COMMAND gzip -9nkf smudgeclash-relay.8 relay/changelog
+    WORKING_DIRECTORY ${SMUDGECLASH_SYSTEM_DIR}
+    DEPENDS ${SMUDGECLASH_SYSTEM_DIR}/smudgeclash-relay.8 ${SMUDGECLASH_SYSTEM_DIR}/relay/changelog
+    COMMENT "Compressing the relay's man page and changelog")
+  add_custom_target(smudgeclash_relay_system_files ALL
+    DEPENDS ${SMUDGECLASH_SYSTEM_DIR}/smudgeclash-relay.8.gz ${SMUDGECLASH_SYSTEM_DIR}/relay/changelog.gz)
+
+  set(relay COMPONENT relay EXCLUDE_FROM_ALL)
+  install(TARGETS smudgeclash-relay DESTINATION sbin ${relay})
+  install(FILES dist/smudgeclash-relay.service DESTINATION lib/systemd/system ${relay})
+  install(FILES ${SMUDGECLASH_SYSTEM_DIR}/smudgeclash-relay.8.gz DESTINATION share/man/man8 ${relay})
+  install(FILES dist/copyright ${SMUDGECLASH_SYSTEM_DIR}/relay/changelog.gz
+          DESTINATION share/doc/smudgeclash-relay ${relay})
+  install(FILES dist/haproxy/smudgeclash.cfg DESTINATION share/doc/smudgeclash-relay/examples
+          RENAME haproxy.cfg ${relay})
+endif()
+
+# --- The Debian packages: cpack -G DEB (in the build folder) --------------------
 set(CPACK_PACKAGE_NAME smudgeclash)
 set(CPACK_PACKAGE_VENDOR "Smudgeclash")
 set(CPACK_PACKAGE_CONTACT "Smudgeclash maintainers <maintainers@users.noreply.c-seed-47b616e3.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "paint the floor in your colour before your friends do")
+# Each package's description starts with its own summary line. CPack's
+# Debian generator would put the project's summary before every one of them,
+# so the project keeps CPack's default summary, which that generator leaves out.
+set(SMUDGECLASH_SUMMARY "paint the floor in your colour before your friends do")
 # Lines of at most 79 characters: dpkg indents each by one, and lintian
 # warns about those longer than 80.
 set(CPACK_PACKAGE_DESCRIPTION "Smudgeclash is an arcade game for one to four players on one keyboard,
@@ -86,15 +116,32 @@ the floor wins.
 Alone, you play for the high score, which the game keeps for each player.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${SMUDGECLASH_SYSTEM_PREFIX})
+# One package per component: "system" is the game's, "relay" the relay's.
 set(CPACK_COMPONENTS_ALL system)
+if(TARGET smudgeclash-relay)
+  list(APPEND CPACK_COMPONENTS_ALL relay)
+endif()
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_GROUPING IGNORE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_STRIP_FILES ON)
 # The shared libraries come from dpkg-shlibdeps; the font is read at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comic-neue")
+set(CPACK_DEBIAN_SYSTEM_PACKAGE_NAME smudgeclash)
+set(CPACK_DEBIAN_SYSTEM_PACKAGE_DEPENDS "fonts-comic-neue")
+set(CPACK_DEBIAN_SYSTEM_DESCRIPTION "${SMUDGECLASH_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
+
+set(CPACK_DEBIAN_RELAY_PACKAGE_NAME smudgeclash-relay)
+set(CPACK_DEBIAN_RELAY_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_RELAY_DESCRIPTION "relay server for online Smudgeclash games
+smudgeclash-relay lets Smudgeclash players meet without forwarding a port:
+one player creates a game on the relay and gets a short room code, and the
+others join with that code from the game or from a browser. It runs many
+games at once, without a window, and serves the game's page over HTTP.
+
+The package runs it as a systemd service under a dynamic user in a sandbox.
+Many relays scale out behind HAProxy, routed by the room code.")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/dist/cpack_checks.cmake)
 include(CPack)

@@ -26,6 +26,8 @@ packages=(
   dpkg-dev file lintian
   # a decimal-comma locale, for the number format tests
   locales
+  # relays behind a load balancer, with TLS (tests/net/relay_fleet_test.py)
+  haproxy openssl
 )
 install_packages "${packages[@]}"
 # npm installs playwright-core from tests/web's lockfile. Debian's npm; a

@@ -35,11 +35,17 @@ ctest --test-dir build --output-on-failure -j"$jobs" -LE long
 # played in Chromium.
 ctest --test-dir build-web --output-on-failure -j"$jobs"
 
-# The Debian package from the same build: lint, install on this machine,
-# start from the desktop entry, remove.
-rm -f build/smudgeclash_*.deb
+# The Debian packages from the same build: lint, install on this machine,
+# start (the game from its desktop entry, the relay as its unit would), remove.
+rm -f build/smudgeclash_*.deb build/smudgeclash-relay_*.deb
 (cd build && cpack -G DEB)
 bash tests/package/test_deb_package.sh build/smudgeclash_*.deb build/package-artifacts
+relay_debs=(build/smudgeclash-relay_*.deb)
+if [[ -e "${relay_debs[0]}" ]]; then
+  bash tests/package/test_relay_package.sh "${relay_debs[0]}" build/relay-package-artifacts
+else
+  echo "SKIP: the relay's package: the relay program (target smudgeclash-relay) is not built"
+fi
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSMUDGECLASH_SANITIZE=ON -DSMUDGECLASH_TESTS=ON
 cmake --build build-asan -j"$jobs"

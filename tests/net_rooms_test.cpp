@@ -104,6 +104,21 @@ TEST(RelayRooms, CodesAreDistinctUnmistakableAndHardToGuess) {
   EXPECT_EQ(net::RoomCodeLength, 6u);
 }
 
+// Behind a load balancer, a relay hands out only the codes routed to it,
+// and still as many different ones.
+TEST(RelayRooms, AFleetsRelayMakesOnlyItsOwnCodes) {
+  net::RoomsOptions options;
+  options.Place = net::Fleet{1, 3};
+  Harness h(options);
+  std::set<std::string> codes;
+  for (int i = 0; i < 200; ++i) {
+    const std::string code = h.RoomOf(h.Connect("/play/new", net::Role::Host));
+    ASSERT_EQ(net::RelayForCode(code, 3), 1) << code;
+    codes.insert(code);
+  }
+  EXPECT_EQ(codes.size(), 200u);
+}
+
 TEST(RelayRooms, JoiningByCodeAndTheRefusalsOfEveryOtherWay) {
   net::RoomsOptions o;
   o.MaxGames = 2;

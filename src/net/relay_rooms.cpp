@@ -31,7 +31,7 @@ std::string RelayRooms::NewCode() {
       code += RoomAlphabet[bits % RoomAlphabet.size()];
       bits /= RoomAlphabet.size();
     }
-    if (!Games_.count(code)) return code;
+    if (!Games_.count(code) && OwnsCode(Options_.Place, code)) return code;
   }
 }
 

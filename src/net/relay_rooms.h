@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "net/relay_fleet.h"
 #include "net/relay_game.h"
 
 namespace net {
@@ -35,6 +36,8 @@ struct RoomsOptions {
   // Codes that name no game, per address, before that address is refused for a minute.
   int MaxWrongCodes = 20;
   RelayOptions Game;  // every game's (Room is set per game)
+  // Behind a load balancer: only codes that it routes to this relay.
+  Fleet Place;
 };
 
 enum class RoomsLog { Created, Started, Ended, Dropped };
