@@ -29,7 +29,7 @@ bool TickUntil(std::initializer_list<HeadlessGame*> games, Done done) {
 
 OnlineStart Start(CommandLine options, HeadlessGame& g) {
   std::string error;
-  OnlineStart start = StartOnline(options, g.Form->Fingerprint(), GameFloor(), error);
+  OnlineStart start = StartOnline(options, g.Form->Fingerprint(), GameFloor(), EmbeddedSite(), error);
   EXPECT_TRUE(start.Session) << error;
   return start;
 }
@@ -65,7 +65,10 @@ TEST(OnlineOverWebSocket, AHostedGameIsJoinedPlayedAndKeptAlikeByBoth) {
   host.Keys.Release(VK_SPACE);
   host.Keys.Press(VK_UP);
   guest.Keys.Press(VK_UP);
-  ASSERT_TRUE(TickUntil({&host, &guest}, [&] { return host.Game().Match && host.Game().Match->FrameCount > 60; }));
+  ASSERT_TRUE(TickUntil({&host, &guest}, [&] {
+    const net::RollbackMatch* m = host.Form->Online()->Client().Match();
+    return m && m->Current().FrameCount > 60;
+  }));
   host.KeyDown(VK_ESCAPE);
   ASSERT_TRUE(TickUntil({&host, &guest}, [&] {
     return host.Game().CurrentScreen == ssMenu && guest.Game().CurrentScreen == ssWaiting &&

@@ -118,6 +118,8 @@ void RunShard(const Shard& shard) {
           g.Keys.Press(VK_SPACE);
         }
         break;
+      case ssWaiting:
+        FAIL() << "an offline game never waits for a host";
     }
 
     const std::size_t soundsBefore = sounds.size();

@@ -164,6 +164,13 @@ void RelayRooms::CloseAll(const std::string& why) {
   for (const std::string& code : codes) Remove(code, why);
 }
 
+void RelayRooms::CloseGamesWithoutMatch() {
+  std::vector<std::string> codes;
+  for (const auto& [code, room] : Games_)
+    if (!room.Game->InMatch()) codes.push_back(code);
+  for (const std::string& code : codes) Remove(code, DrainWhy_);
+}
+
 void RelayRooms::Send(ConnectionId to, std::vector<std::uint8_t> message) { Out_.Send(to, std::move(message)); }
 void RelayRooms::Close(ConnectionId who, const std::string& reason) { Out_.Close(who, reason); }
 

@@ -62,6 +62,9 @@ class RelayRooms : public RelayOutput {
   std::size_t MatchesRunning() const;
   // Closes every game (at the end of a drain's grace), telling everyone why.
   void CloseAll(const std::string& why);
+  // While draining: closes the games that play no match (in their lobby, or
+  // whose match ended), with the drain's reason, so that none starts anew.
+  void CloseGamesWithoutMatch();
 
   // One line per game created, started, ended or dropped.
   std::function<void(RoomsLog, const std::string& room, const std::string& detail)> Log;

@@ -4,10 +4,13 @@
 // watching one at an address. Desktop only: the page joins by itself.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "net/relay_host.h"
+#include "net/static_site.h"
 #include "shell/command_line.h"
+#include "shell/game_address.h"
 #include "shell/online_session.h"
 
 struct OnlineStart {
@@ -16,15 +19,7 @@ struct OnlineStart {
   std::string Share;  // what to tell the others: "192.168.1.5:7777"
 };
 
-// Whether the options ask for an online game at all.
-bool WantsOnline(const CommandLine& options);
-
 // The session to hand the form, or none and `error` in words (a port taken,
-// an address that is none).
+// an address that is none). A host serves `site` to browsers.
 OnlineStart StartOnline(const CommandLine& options, std::uint64_t fingerprint, const SharedSurface& floor,
-                        std::string& error);
-
-// "HOST[:PORT][/CODE]" as the player types it, as the WebSocket address of
-// its game: ws://HOST:PORT/play, or /play/CODE on a public relay. Empty
-// when it is no address.
-std::string GameUrl(const std::string& address, int defaultPort);
+                        std::span<const StaticFile> site, std::string& error);

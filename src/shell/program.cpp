@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "net/static_site.h"
 #include "persistence/replay_folder.h"
 #include "persistence/replay_folder_store.h"
 #include "persistence/settings_file.h"
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
   // elsewhere. What to share goes to stdout, for the players to pass on.
   OnlineStart online;
   if (WantsOnline(options)) {
-    online = StartOnline(options, MainForm->Fingerprint(), GameFloor(), error);
+    online = StartOnline(options, MainForm->Fingerprint(), GameFloor(), EmbeddedSite(), error);
     if (!online.Session) {
       std::fprintf(stderr, "smudgeclash: %s\n", error.c_str());
       return 2;

@@ -4,7 +4,8 @@
 // storage, and the page's event loop. The game lives until the menu's Exit.
 // The page hands it replay files to watch (smudgeclash_open_replay), and
 // passes the computer seats of its address (?computer=2=hard,3) as
-// --computer options.
+// --computer options, and the online game it is to join, watch or create as
+// --join, --watch or --create with its server's HOST:PORT[/CODE].
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -23,8 +24,11 @@
 #include "platform/web/web_record_store.h"
 #include "platform/web/web_replay_store.h"
 #include "platform/web/web_run_loop.h"
+#include "platform/web/web_socket_link.h"
 #include "platform/web/web_video.h"
 #include "shell/command_line.h"
+#include "shell/game_address.h"
+#include "shell/online_session.h"
 #include "shell/game_start.h"
 #include "shell/replay_files.h"
 
@@ -48,6 +52,36 @@ EM_JS(void, web_announce_game, (void* game), {
   Module.smudgeclashGame = game;
   if (typeof window.smudgeclashReady === "function") window.smudgeclashReady();
 });
+
+// Tells the page a game it created has its room ("relay.example.org:7777/KX7Q9M").
+EM_JS(void, web_show_room, (const char* where), {
+  if (typeof window.smudgeclashRoom === "function") window.smudgeclashRoom(UTF8ToString(where));
+});
+
+// The online game the options name, over the browser's WebSocket: wss://
+// when the page itself came over https.
+void GoOnline(WebGame& game, const CommandLine& options) {
+  const bool creating = !options.Create.empty(), watching = !options.Watch.empty();
+  const std::string& address = creating ? options.Create : watching ? options.Watch : options.Join;
+  std::string url = GameUrl(address, DefaultGamePort);
+  if (creating && url.ends_with("/play")) url += "/new";
+  if (url.empty() || (creating && !url.ends_with("/new"))) {
+    std::fprintf(stderr, "smudgeclash: '%s' is no address of a game\n", address.c_str());
+    return;
+  }
+  if (PageWebSocketUrl("/").starts_with("wss:")) url.insert(2, "s");
+  net::ClientOptions client;
+  client.As = creating ? net::Role::Host : watching ? net::Role::Spectator : net::Role::Player;
+  client.GameVersion = SMUDGECLASH_VERSION;
+  client.Fingerprint = game.Form->Fingerprint();
+  client.LocalPlayers = options.LocalPlayers;
+  client.InputDelay = options.InputDelay;
+  if (creating)
+    for (int s = 0; s < options.LocalPlayers; ++s) client.HostSeats[std::size_t(s)].Kind = net::SeatKind::Human;
+  game.Form->OnRoom = [](const std::string& where) { web_show_room(where.c_str()); };
+  game.Form->GoOnline(
+      std::make_unique<OnlineSession>(std::make_unique<WebSocketLink>(url), client, GameFloor(), GameWhere(url)));
+}
 
 }  // namespace
 
@@ -90,6 +124,7 @@ int main(int argc, char** argv) {
                                                                  game->Pads, &game->Record, &game->Replays});
   if (!game->Form) return 1;
   if (options.What != CommandLine::Action::Fail) game->Form->Seats = WithOptions(game->Form->Seats, options);
+  if (options.What == CommandLine::Action::Run && WantsOnline(options)) GoOnline(*game, options);
   web_announce_game(game.get());
 
   RunWebLoop(game->Application, game->Form->DXTimer, game->Video, game->Keys, game->Audio,

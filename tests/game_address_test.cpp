@@ -2,9 +2,9 @@
 // the game: anything that is not a plain address is refused, never passed on.
 #include <gtest/gtest.h>
 
-#include "shell/online_start.h"
+#include "shell/game_address.h"
 
-TEST(OnlineStart, AddressesAsTypedBecomeTheGamesWebSocket) {
+TEST(GameAddress, AddressesAsTypedBecomeTheGamesWebSocket) {
   struct Case {
     const char* Typed;
     const char* Url;  // empty: refused
@@ -31,4 +31,11 @@ TEST(OnlineStart, AddressesAsTypedBecomeTheGamesWebSocket) {
       {"user@host", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(GameUrl(c.Typed, 7777), c.Url) << c.Typed;
+}
+
+TEST(GameAddress, WhereTheGameIsAsPlayersAreShownIt) {
+  EXPECT_EQ(GameWhere("ws://192.168.1.5:7777/play"), "192.168.1.5:7777");
+  EXPECT_EQ(GameWhere("ws://example.org:7777/play/KX7Q9M"), "example.org:7777/KX7Q9M");
+  EXPECT_EQ(GameWhere("wss://example.org:443/play/new"), "example.org:443");
+  EXPECT_EQ(GameWhere("ws://[::1]:7000/play"), "[::1]:7000");
 }

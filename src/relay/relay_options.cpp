@@ -1,0 +1,146 @@
+#include "relay/relay_options.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace {
+
+struct Option {
+  std::string_view Name;
+  std::string_view Value;
+  std::string_view Help;
+};
+
+constexpr std::array kOptions = {
+    Option{"--port", "N", "take players and serve the page on port N (7777 unless\n"
+                          "given; 0 for any free port, printed on stdout)"},
+    Option{"--address", "ADDRESS", "listen on ADDRESS (0.0.0.0 unless given; :: for IPv6\n"
+                                   "and IPv4)"},
+    Option{"--max-games", "N", "hold at most N games at once (1..100000, 1000 unless\n"
+                               "given); past it, players are told the relay is full"},
+    Option{"--log-level", "LEVEL", "what goes to stderr: quiet, error, info (a line per\n"
+                                   "game created, started, ended or dropped; the\n"
+                                   "default) or debug"},
+    Option{"--drain-seconds", "N", "on SIGTERM, take no new game and give running matches\n"
+                                   "N seconds to finish (0..86400, 60 unless given)"},
+    Option{"--help", "", "show this help and exit"},
+    Option{"--version", "", "show the version and exit"},
+};
+
+std::optional<int> ParseNumber(std::string_view text, int low, int high) {
+  if (text.empty() || text.size() > 6) return std::nullopt;
+  int n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  if (n < low || n > high) return std::nullopt;
+  return n;
+}
+
+const Option* Find(std::string_view name) {
+  if (name == "-h") name = "--help";
+  for (const Option& option : kOptions)
+    if (option.Name == name) return &option;
+  return nullptr;
+}
+
+}  // namespace
+
+RelayCommandLine ParseRelayCommandLine(std::span<const std::string_view> args) {
+  RelayCommandLine result;
+  bool help = false, version = false;
+  auto fail = [&](std::string error) {
+    if (result.Error.empty()) result.Error = std::move(error);
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+    const std::string_view name = arg.substr(0, equals);
+    const Option* option = Find(name);
+    if (!arg.starts_with("-")) {
+      fail("unexpected argument '" + std::string(arg) + "'");
+      continue;
+    }
+    if (!option) {
+      fail("unrecognised option '" + std::string(arg) + "'");
+      continue;
+    }
+    std::string_view value;
+    if (option->Value.empty()) {
+      if (equals != std::string_view::npos) {
+        fail("option '" + std::string(name) + "' takes no value");
+        continue;
+      }
+    } else if (equals != std::string_view::npos) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      fail("option '" + std::string(name) + "' needs a value");
+      continue;
+    }
+    auto number = [&](int low, int high, int& into) {
+      if (const auto n = ParseNumber(value, low, high))
+        into = *n;
+      else
+        fail(std::string(name) + " takes a whole number from " + std::to_string(low) + " to " +
+             std::to_string(high) + ", not '" + std::string(value) + "'");
+    };
+    if (name == "--port") {
+      number(0, 65535, result.Port);
+    } else if (name == "--address") {
+      if (value.empty()) fail("--address needs an address");
+      result.Address = std::string(value);
+    } else if (name == "--max-games") {
+      number(1, 100000, result.MaxGames);
+    } else if (name == "--drain-seconds") {
+      number(0, 86400, result.DrainSeconds);
+    } else if (name == "--log-level") {
+      constexpr std::array<std::pair<std::string_view, LogLevel>, 4> kLevels = {{
+          {"quiet", LogLevel::Quiet}, {"error", LogLevel::Error}, {"info", LogLevel::Info}, {"debug", LogLevel::Debug}}};
+      const auto it = std::find_if(kLevels.begin(), kLevels.end(), [&](const auto& l) { return l.first == value; });
+      if (it != kLevels.end())
+        result.Level = it->second;
+      else
+        fail("--log-level takes quiet, error, info or debug, not '" + std::string(value) + "'");
+    } else if (name == "--version") {
+      version = true;
+    } else {
+      help = true;
+    }
+  }
+  if (!result.Error.empty())
+    result.What = RelayCommandLine::Action::Fail;
+  else if (help)
+    result.What = RelayCommandLine::Action::Help;
+  else if (version)
+    result.What = RelayCommandLine::Action::Version;
+  return result;
+}
+
+std::string RelayUsageText() {
+  std::string usage =
+      "Usage: smudgeclash-relay [OPTION]...\n"
+      "A public relay for Smudgeclash's online games: players create games in rooms\n"
+      "(ws://HOST:PORT/play/new) and join them by code (ws://HOST:PORT/play/CODE);\n"
+      "browsers get the game's page at http://HOST:PORT/.\n"
+      "\n";
+  constexpr std::size_t kColumn = 23;
+  for (const Option& option : kOptions) {
+    std::string left = option.Name == "--help" ? "  -h, --help" : "  " + std::string(option.Name);
+    if (option.Name == "--version") left = "      --version";
+    if (!option.Value.empty()) left += " " + std::string(option.Value);
+    left.resize(std::max(left.size() + 2, kColumn), ' ');
+    usage += left;
+    for (char c : option.Help) usage += c == '\n' ? "\n" + std::string(kColumn, ' ') : std::string(1, c);
+    usage += '\n';
+  }
+  usage +=
+      "\n"
+      "SIGTERM or SIGINT drains the relay: it takes no new game, closes the games\n"
+      "that play no match, lets running matches finish within the grace, and exits 0.\n"
+      "A second signal ends it at once.\n";
+  return usage;
+}

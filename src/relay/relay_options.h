@@ -1,0 +1,24 @@
+#pragma once
+// The standalone relay's options, in the game's style: --port N,
+// --address ADDRESS, --max-games N, --log-level LEVEL, --drain-seconds N,
+// -h, --help and --version. A value goes after a space or an equals sign;
+// an option given twice counts the last time.
+#include <span>
+#include <string>
+#include <string_view>
+
+enum class LogLevel { Quiet, Error, Info, Debug };
+
+struct RelayCommandLine {
+  enum class Action { Run, Help, Version, Fail };
+  Action What = Action::Run;
+  int Port = 7777;               // 0: any free port, printed on stdout
+  std::string Address = "0.0.0.0";
+  int MaxGames = 1000;
+  LogLevel Level = LogLevel::Info;
+  int DrainSeconds = 60;         // SIGTERM's grace for running matches
+  std::string Error;             // with Fail: what was wrong, in one line
+};
+
+RelayCommandLine ParseRelayCommandLine(std::span<const std::string_view> args);
+std::string RelayUsageText();
