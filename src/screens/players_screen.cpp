@@ -69,7 +69,8 @@ void Draw(const TScreenContext& screen, const TPlayersScreen& state, const TPlay
   for (std::size_t c = 0; c < 5; ++c) canvas.TextOut(kColumnX[c], kHeaderY, kHeaders[c]);
   for (int player = 1; player <= 4; ++player) {
     const int y = kRowY + kRowPitch * (player - 1);
-    canvas.FontColor = ScaleColor(PlayerColors[std::size_t(player)], 0.85);
+    // Darker than on the results screen: small letters on the stone.
+    canvas.FontColor = ScaleColor(PlayerColors[std::size_t(player)], 0.7);
     canvas.TextOut(kColumnX[0], y, "Player " + std::to_string(player));
     canvas.TextOut(kColumnX[1], y,
                    SeatText(players.Choice.Seats.Seat[std::size_t(player - 1)], players.PadSeated[std::size_t(player - 1)]));
@@ -168,7 +169,7 @@ bool PlayersKeyDown(TPlayersScreen& state, const TPlayersContext& players, int v
   if (!state.Listening) return false;
   const TKeySlot slot = *state.Listening;
   if (vk == VK_ESCAPE) {
-    state.Message = state.Bound == 0 ? "Nothing changed." : "";
+    if (state.Bound == 0) state.Message = "Nothing changed.";
     state.Listening.reset();
     state.WaitRelease = true;
     return true;
