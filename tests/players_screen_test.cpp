@@ -160,3 +160,36 @@ TEST(PlayersScreen, RefusalsSayWhyAndTheEntriesSetSeatsAndKeySets) {
   Pick(g, 0, 2);
   EXPECT_EQ(g.Game().CurrentScreen, ssMenu);
 }
+
+TEST(PlayersScreen, AControllerDrivesItAndBLeaves) {
+  HeadlessGame g;
+  g.Video.KeepFrames = true;
+  const std::int32_t pad = g.Pads.Connect();
+  g.Tick(7);
+  const std::vector<TColor> menu = Pixels(g.Video.LastFrame);
+  OpenPlayers(g);
+  const std::vector<TColor> opened = Pixels(g.Video.LastFrame);
+  // The seat shows the controller that drives player 1.
+  HeadlessGame plain;
+  plain.Video.KeepFrames = true;
+  OpenPlayers(plain);
+  EXPECT_NE(Pixels(plain.Video.LastFrame), opened);
+
+  // A on player 1's seat: the controller's seat.
+  g.Pads.Press(pad, PadA);
+  for (int i = 0; i < 60 && g.Form->Seats.Seat[0].Control == TSeatControl::Keyboard; ++i) g.Tick();
+  g.Pads.Release(pad, PadA);
+  EXPECT_EQ(g.Form->Seats.Seat[0].Control, TSeatControl::Controller);
+  g.Tick(7);
+  // D-pad down moves the mark to player 2.
+  g.Pads.Press(pad, PadDpadDown);
+  for (int i = 0; i < 60 && g.Form->PlayersScreen().Row == 0; ++i) g.Tick();
+  g.Pads.Release(pad, PadDpadDown);
+  EXPECT_EQ(g.Form->PlayersScreen().Row, 1);
+  g.Pads.Press(pad, PadB);
+  g.Tick();
+  g.Pads.Release(pad, PadB);
+  EXPECT_EQ(g.Game().CurrentScreen, ssMenu);
+  g.Tick();
+  EXPECT_EQ(Pixels(g.Video.LastFrame), menu);
+}

@@ -180,7 +180,6 @@ class TMainForm {
   void LeavePlayers();
   TPlayersContext PlayersContext();
 
-
   RecordStore* Record_;
   ReplayStore* Replays_;
   ReplayRecorder Recorder_;
