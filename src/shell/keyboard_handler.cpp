@@ -36,7 +36,8 @@ void TMainForm::FormKeyDown(std::uint16_t& Key, bool Shift) {
     return;
   }
   if (Key == 'F') Game.ShowFPS = !Game.ShowFPS;
-  if (Key == VK_F2 && Game.CurrentScreen == ssMenu && !Viewer_) {
+  // Not in an online game: its seats are the game's, not this machine's.
+  if (Key == VK_F2 && Game.CurrentScreen == ssMenu && !Viewer_ && !Online_) {
     OpenPlayers();
     DXWaveList.Play(sndClick);
     return;
@@ -100,6 +101,7 @@ void TMainForm::LeaveScreen() {
       case ssMatch: Hosting() ? Online_->Client().EndMatch() : LeaveOnline(); break;
       case ssResults: Game.CurrentScreen = Hosting() ? ssMenu : ssWaiting; break;
       case ssWaiting: LeaveOnline(); break;
+      case ssPlayers: LeavePlayers(); break;
     }
     if (Online_) Online_->Pump();
     return;
