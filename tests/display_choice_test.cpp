@@ -3,6 +3,7 @@
 #include "persistence/settings.h"
 #include "platform/headless/headless_settings.h"
 #include "shell/display_choice.h"
+#include "shell/player_settings.h"
 
 namespace {
 
@@ -103,4 +104,19 @@ TEST(DisplayChoice, AStoreThatCannotBeReadIsNeverOverwritten) {
   ASSERT_EQ(f.Reports.size(), 2u);  // the read, then (once) the choice not remembered
   EXPECT_NE(f.Reports[0].find("cannot read settings.ini"), std::string::npos) << f.Reports[0];
   EXPECT_NE(f.Reports[1].find("not remembered"), std::string::npos) << f.Reports[1];
+}
+
+TEST(DisplayChoice, PlayersChoicesGoIntoTheSameFileOnlyWhenTheyChange) {
+  Fixture f("[display]\nscale = 2\n");
+  f.Start();
+  TPlayerChoice choice;
+  f.Choice.Change([&](Settings& s) { WritePlayerChoice(s, choice); });
+  EXPECT_EQ(f.Store.Writes, 0) << "the defaults add nothing";
+  choice.Keys.Of({1, TKeyAction::Forward}) = {'W'};
+  f.Choice.Change([&](Settings& s) { WritePlayerChoice(s, choice); });
+  EXPECT_EQ(f.Store.Writes, 1);
+  EXPECT_NE(f.Store.Text->find("[player1]\nforward = W\n"), std::string::npos) << *f.Store.Text;
+  EXPECT_EQ(f.Stored(), (DisplayMode{2, false}));
+  f.Choice.Choose({3, false});
+  EXPECT_NE(f.Store.Text->find("[player1]\nforward = W\n"), std::string::npos) << "a display choice keeps them";
 }

@@ -111,9 +111,10 @@ TEST(KeyboardNormal, EscapeOnEachScreen) {
   }
 }
 
+// (F2 opens the Players screen: tests/players_screen_test.cpp.)
 TEST(KeyboardNormal, OtherKeysDoNothing) {
   HeadlessGame g;
-  for (int vk : {int('A'), int('Q'), int(VK_SPACE), int(VK_RETURN), int(VK_BACK), int(VK_F2)}) g.KeyDown(vk);
+  for (int vk : {int('A'), int('Q'), int(VK_SPACE), int(VK_RETURN), int(VK_BACK), int(VK_F1)}) g.KeyDown(vk);
   EXPECT_FALSE(g.Game().ShowFPS);
   EXPECT_FALSE(g.App.Terminated());
   EXPECT_TRUE(g.Game().EnteredName.empty());

@@ -2,6 +2,7 @@
 // the same key on the same layout.
 #include <gtest/gtest.h>
 
+#include "platform/key_names.h"
 #include "platform/key_source.h"
 #include "platform/sdl/sdl_key_map.h"
 #include "platform/web/web_key_map.h"
@@ -48,6 +49,12 @@ TEST(WebVirtualKeys, SameCodesAsTheDesktopForTheSameKeys) {
       {"right Shift", "ShiftRight", "Shift", SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, VK_SHIFT},
       {"Print Screen", "PrintScreen", "PrintScreen", SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, 0},
       {"F13", "F13", "F13", SDL_SCANCODE_F13, SDLK_F13, 0},
+      {"semicolon", "Semicolon", ";", SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON, VK_OEM_1},
+      {"German \xC3\xB6 where the semicolon is", "Semicolon", "\xC3\xB6", SDL_SCANCODE_SEMICOLON, SDL_Keycode(0xF6),
+       VK_OEM_1},
+      {"quote", "Quote", "'", SDL_SCANCODE_APOSTROPHE, SDLK_QUOTE, VK_OEM_7},
+      {"comma", "Comma", ",", SDL_SCANCODE_COMMA, SDLK_COMMA, VK_OEM_COMMA},
+      {"right bracket", "BracketRight", "]", SDL_SCANCODE_RIGHTBRACKET, SDLK_RIGHTBRACKET, VK_OEM_6},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(WebVirtualKey(c.Code, c.Key), c.Vk) << c.What;
@@ -69,7 +76,7 @@ TEST(WebVirtualKeys, TheGamesKeysNeverReachThePage) {
       {VK_BACK, false, false, true},   {VK_NUMPAD8, false, false, true}, {VK_ADD, false, false, true},
       {'A', false, false, true},       {VK_RETURN, false, false, true}, {VK_LEFT, false, false, true},
       {'R', true, false, false},       {'W', false, true, false},       {VK_F1 + 4, false, false, false},
-      {VK_F12, false, false, false},   {9, false, false, false},        {0, false, false, false},
+      {VK_F12, false, false, false},   {VK_F2, false, false, true},     {VK_OEM_1, false, false, true},   {9, false, false, false},        {0, false, false, false},
   };
   for (const Case& c : cases) EXPECT_EQ(WebKeyIsGames(c.Vk, c.Ctrl, c.Meta), c.Games) << c.Vk;
 }

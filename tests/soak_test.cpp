@@ -104,6 +104,9 @@ void RunShard(const Shard& shard) {
         g.Keys.ReleaseAll();
         g.Keys.Press(VK_RETURN);
         break;
+      case ssPlayers:  // never opened here: nothing presses F2
+        g.KeyDown(VK_ESCAPE);
+        break;
       case ssResults:
         g.Keys.ReleaseAll();
         g.Keys.HasFocus = true;

@@ -42,3 +42,25 @@ std::string Cp1252ToUtf8(std::string_view text) {
   for (const char ch : text) AppendUtf8(out, Cp1252CodePoint(static_cast<unsigned char>(ch)));
   return out;
 }
+
+std::optional<std::string> Utf8ToCp1252(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || i + length > text.size()) return std::nullopt;
+    char32_t c = length == 1 ? lead : char32_t(lead & (0x3F >> (length - 1)));
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return std::nullopt;
+      c = c << 6 | (next & 0x3F);
+    }
+    i += length;
+    int byte = -1;
+    for (int b = 1; b < 256 && byte < 0; ++b)
+      if (Cp1252CodePoint(static_cast<unsigned char>(b)) == c) byte = b;
+    if (byte < 0) return std::nullopt;
+    out += char(byte);
+  }
+  return out;
+}

@@ -17,9 +17,10 @@ void TDXInput::SetSlot(int state, int slot, std::int32_t key) {
 
 void TDXInput::Update(const StateSet& alsoHeld) {
   States_.fill(false);
+  Down_.fill(false);
   if (!Listening()) return;
   States_ = alsoHeld;
-  KeyStates down{};
+  KeyStates& down = Down_;
   Keys_.ReadKeys(down);
   for (int n = 0; n < StateCount; ++n)
     for (std::int32_t key : Assigns_[n])

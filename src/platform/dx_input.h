@@ -31,6 +31,8 @@ class TDXInput {
   bool Listening() { return KeyboardInitialized && Keys_.Focused(); }
   // Whether state n is on; states outside 0..35 are never on.
   bool States(int n) const { return n >= 0 && n < StateCount && States_[n]; }
+  // The keys down at the last update, whatever they are bound to.
+  const KeyStates& KeysDown() const { return Down_; }
 
   // False until the keyboard device is set up; then no key counts as down.
   bool KeyboardInitialized = true;
@@ -39,4 +41,5 @@ class TDXInput {
   KeySource& Keys_;
   std::array<std::array<std::int32_t, SlotCount>, StateCount> Assigns_{};
   StateSet States_{};
+  KeyStates Down_{};
 };

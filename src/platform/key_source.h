@@ -2,6 +2,9 @@
 // Where the keyboard state comes from: the real keyboard through SDL, or a
 // scripted set of held keys in tests.
 #include <array>
+#include <string>
+
+#include "platform/key_names.h"
 
 // Windows virtual-key codes the game and its platform layer speak.
 enum : int {
@@ -20,4 +23,7 @@ class KeySource {
   virtual bool Focused() = 0;
   // The state of every key at once; true means held down.
   virtual void ReadKeys(KeyStates& down) = 0;
+  // What the user's layout prints on the key, in Windows-1252; the game's
+  // own name where the platform knows no better.
+  virtual std::string KeyLabel(int vk) const { return KeyName(vk); }
 };

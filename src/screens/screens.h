@@ -27,6 +27,7 @@ struct TScreenRequests {
   bool Click = false;              // the sound "click"
   bool Quit = false;
   bool LeaveOnline = false;        // leave the online game for the menu
+  bool LeavePlayers = false;       // the Players screen's way back to the menu
 };
 
 // What the waiting screen of an online game shows.

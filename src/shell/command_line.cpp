@@ -200,9 +200,10 @@ std::string UsageText() {
   usage +=
       "\n"
       "F11 switches between the window and the whole screen while the game runs.\n"
-      "The last display choice is remembered in\n"
-      "$XDG_CONFIG_HOME/smudgeclash/settings.ini (~/.config/smudgeclash/settings.ini);\n"
-      "options win over it. Every match played is saved as a replay in\n"
+      "F2 on the menu opens the Players screen: who plays each seat (keyboard,\n"
+      "controller or computer) and with which keys, with a set for laptops.\n"
+      "The last display choice, and the choice of seats and keys, is kept in\n"      "$XDG_CONFIG_HOME/smudgeclash/settings.ini (~/.config/smudgeclash/settings.ini);\n"
+      "options win over them. Every match played is saved as a replay in\n"
       "$XDG_DATA_HOME/smudgeclash/replays (~/.local/share/smudgeclash/replays).\n";
   return usage;
 }

@@ -22,6 +22,12 @@ void DisplayChoice::Choose(DisplayMode mode) {
   if (mode != Stored_) Store();
 }
 
+void DisplayChoice::Change(const std::function<void(Settings&)>& change) {
+  const Settings before = Settings_;
+  change(Settings_);
+  if (Settings_ != before) Store();
+}
+
 void DisplayChoice::Store() {
   std::string error;
   if (Unreadable_)
@@ -30,6 +36,6 @@ void DisplayChoice::Store() {
     Stored_ = Settings_.Display;
   if (!error.empty() && !ReportedWrite_) {
     ReportedWrite_ = true;
-    Report_("the display choice is not remembered: " + error);
+    Report_("the choice is not remembered: " + error);
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The player's choice of display mode, remembered between runs. The settings
+// The player's choice of display mode, remembered between runs, and the
+// keeper of the settings file's other choices (Change). The settings
 // store holds the last choice; this run's options win over it, and a choice
 // that differs from what is stored is written at once, so an option given
 // once stays the choice. Trouble with the store never stops the game: a store
@@ -25,6 +26,11 @@ class DisplayChoice {
   // A new choice (F11, say), stored at once when it differs.
   void Choose(DisplayMode mode);
   DisplayMode Current() const { return Settings_.Display; }
+  // The settings as read, with the choices made since.
+  const Settings& Stored() const { return Settings_; }
+  // Other choices than the display's: `change` edits the settings, stored
+  // at once when that changed them.
+  void Change(const std::function<void(Settings&)>& change);
 
  private:
   void Store();

@@ -37,6 +37,7 @@ void TMainForm::DXTimerTimer(int /*LagCount: one call is one tick, however late*
     case ssCredits: Carry(CreditsBranch(ScreenContext())); break;
     case ssResults: Carry(ResultsStep(ScreenContext())); break;
     case ssWaiting: Carry(WaitingBranch(ScreenContext(), WaitingInfo())); break;
+    case ssPlayers: Carry(PlayersBranch(ScreenContext(), PlayersScreen_, PlayersContext())); break;
   }
 
   // 6. FPS overlay.
@@ -76,6 +77,7 @@ void TMainForm::Carry(const TScreenRequests& asks) {
   if (asks.SpaceSelectsAgain) DXInput.SetSlot(isSelect, 0, VK_SPACE);
   if (asks.Click) DXWaveList.Play(sndClick);
   if (asks.Quit) Application.Terminate();
+  if (asks.LeavePlayers) LeavePlayers();
   // A watched replay's results lead out of the viewer; a joined machine's
   // lead back to its waiting screen.
   if (Viewer_ && Game.CurrentScreen == ssMenu) LeaveViewer();

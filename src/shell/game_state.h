@@ -10,7 +10,8 @@
 #include "match/match.h"
 
 // ssWaiting: a machine that joined an online game, between its matches.
-enum TScreenState : std::uint8_t { ssMenu = 0, ssMatch = 1, ssCredits = 2, ssResults = 3, ssWaiting = 4 };
+enum TScreenState : std::uint8_t { ssMenu = 0, ssMatch = 1, ssCredits = 2, ssResults = 3, ssWaiting = 4,
+                                    ssPlayers = 5 };
 
 struct TGameState {
   TScreenState CurrentScreen = ssMenu;

@@ -2,6 +2,7 @@
 // high-score holder's name, the FPS overlay and Escape; and a controller's
 // B or Back, which stands for Escape.
 #include "assets/catalogue.h"
+#include "shell/key_bindings.h"
 #include "shell/main_form.h"
 
 namespace {
@@ -29,7 +30,18 @@ void TMainForm::FormKeyDown(std::uint16_t& Key, bool Shift) {
     EditName(Game.EnteredName, Key, Shift);
     return;
   }
+  // A slot listening on the Players screen takes every key, Escape and F too.
+  if (Game.CurrentScreen == ssPlayers && PlayersKeyDown(PlayersScreen_, PlayersContext(), Key)) {
+    ApplyKeyBindings(Players.Keys, DXInput);
+    return;
+  }
   if (Key == 'F') Game.ShowFPS = !Game.ShowFPS;
+  // Not in an online game: its seats are the game's, not this machine's.
+  if (Key == VK_F2 && Game.CurrentScreen == ssMenu && !Viewer_ && !Online_) {
+    OpenPlayers();
+    DXWaveList.Play(sndClick);
+    return;
+  }
   if (Viewer_ && ViewerKey(Key)) return;
   if (Key == VK_ESCAPE) {
     if (Game.CurrentScreen == ssMenu)
@@ -89,6 +101,7 @@ void TMainForm::LeaveScreen() {
       case ssMatch: Hosting() ? Online_->Client().EndMatch() : LeaveOnline(); break;
       case ssResults: Game.CurrentScreen = Hosting() ? ssMenu : ssWaiting; break;
       case ssWaiting: LeaveOnline(); break;
+      case ssPlayers: LeavePlayers(); break;
     }
     if (Online_) Online_->Pump();
     return;
@@ -99,5 +112,6 @@ void TMainForm::LeaveScreen() {
     case ssMatch: EndMatch(); break;
     case ssCredits:
     case ssResults: Game.CurrentScreen = ssMenu; break;
+    case ssPlayers: LeavePlayers(); break;
   }
 }

@@ -10,6 +10,7 @@
 #include "persistence/user_dirs.h"
 #include "platform/platform_error.h"
 #include "shell/input_bindings.h"
+#include "shell/key_bindings.h"
 
 TMainForm::TMainForm(TApplication& application, PlatformDevices devices)
     : Application(application),
@@ -21,7 +22,8 @@ TMainForm::TMainForm(TApplication& application, PlatformDevices devices)
       DXWaveList(DXSound),
       Pads(devices.Pads),
       Record_(devices.Record),
-      Replays_(devices.Replays) {}
+      Replays_(devices.Replays),
+      Keys_(devices.Keys) {}
 
 TMainForm::~TMainForm() {
   if (!Destroyed_) FormDestroy();
@@ -83,6 +85,7 @@ void TMainForm::FormCreate() {
 
   // 6. The final key bindings.
   CompleteKeyBindings(DXInput);
+  ApplyKeyBindings(Players.Keys, DXInput);
 
   // 7. The timer is on from the form's settings already.
   DXTimer.Enabled = true;
@@ -203,4 +206,31 @@ void TMainForm::SaveHighScoreFile() {
   std::string error;  // a failed save is silent, as ever
   if (place.InUserData && !CreateFolderOf(place.Path, error)) return;
   SaveHighScore(place.Path, Game.HighScoreText, Game.HighScorePixels);
+}
+
+void TMainForm::UsePlayerChoice(const TPlayerChoice& choice, const TSeats& seats) {
+  Players = choice;
+  Seats = seats;
+  ApplyKeyBindings(Players.Keys, DXInput);
+}
+
+void TMainForm::OpenPlayers() {
+  PlayersScreen_ = {};
+  PlayersOnOpen_ = Players;
+  Game.CurrentScreen = ssPlayers;
+  Game.LastInputFrame = Game.FrameCount;
+}
+
+void TMainForm::LeavePlayers() {
+  PlayersScreen_ = {};
+  Game.CurrentScreen = ssMenu;
+  ApplyKeyBindings(Players.Keys, DXInput);
+  if (Players != PlayersOnOpen_ && RememberPlayers) RememberPlayers(Players);
+  PlayersOnOpen_ = Players;
+}
+
+TPlayersContext TMainForm::PlayersContext() {
+  TPlayersContext context{Players, Seats, Keys_, DXInput.KeysDown()};
+  for (int n = 1; n <= 4; ++n) context.PadSeated[std::size_t(n - 1)] = Pads.PadOf(n).has_value();
+  return context;
 }

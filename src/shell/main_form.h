@@ -27,6 +27,7 @@
 #include "platform/text_rasterizer.h"
 #include "platform/video_device.h"
 #include "replay/replay_recorder.h"
+#include "screens/players_screen.h"
 #include "screens/screens.h"
 #include "shell/game_state.h"
 #include "shell/online_session.h"
@@ -81,6 +82,14 @@ class TMainForm {
   // many players or more; in a one-player match a computer in seat 1 plays
   // the solo game for show, and sets no record.
   TSeats Seats;
+  // The players' remembered seats and keys (the Players screen's); the keys
+  // drive the match, and Seats follows the seats chosen on the screen.
+  TPlayerChoice Players;
+  // Told the choice when the Players screen closes after a change.
+  std::function<void(const TPlayerChoice&)> RememberPlayers;
+  // Takes a remembered choice: its keys, and `seats` as this run's seats.
+  void UsePlayerChoice(const TPlayerChoice& choice, const TSeats& seats);
+  const TPlayersScreen& PlayersScreen() const { return PlayersScreen_; }
 
   // Event handlers.
   void FormCreate();
@@ -166,6 +175,10 @@ class TMainForm {
   // Carries out what a screen asked for.
   void Carry(const TScreenRequests& asks);
   TScreenContext ScreenContext() { return {Game, DXInput, ImageList, DXDraw}; }
+  // The Players screen: F2 on the menu opens it; leaving it remembers a change.
+  void OpenPlayers();
+  void LeavePlayers();
+  TPlayersContext PlayersContext();
 
   RecordStore* Record_;
   ReplayStore* Replays_;
@@ -181,4 +194,7 @@ class TMainForm {
   long RestoresSeen_ = 0;
   bool Destroyed_ = false;
   bool CatalogueComplete_ = false;
+  KeySource& Keys_;
+  TPlayersScreen PlayersScreen_;
+  TPlayerChoice PlayersOnOpen_;
 };

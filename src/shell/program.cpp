@@ -23,6 +23,7 @@
 #include "shell/display_choice.h"
 #include "shell/game_start.h"
 #include "shell/online_start.h"
+#include "shell/player_settings.h"
 #include "shell/replay_files.h"
 
 int main(int argc, char** argv) {
@@ -61,8 +62,12 @@ int main(int argc, char** argv) {
   SdlSession session;  // declared first: SDL ends after everything else
   SdlText text;
   SettingsFile settings(SettingsPath());
-  DisplayChoice display(settings, [](const std::string& line) { std::fprintf(stderr, "smudgeclash: %s\n", line.c_str()); });
+  const auto report = [](const std::string& line) { std::fprintf(stderr, "smudgeclash: %s\n", line.c_str()); };
+  DisplayChoice display(settings, report);
   const DisplayMode mode = display.Start(options);
+  std::vector<std::string> warnings;
+  const TPlayerChoice players = ReadPlayerChoice(display.Stored(), warnings);
+  for (const std::string& warning : warnings) report(settings.Where() + ": " + warning);
   std::string error;
   if (!session.Start(error)) {
     std::fprintf(stderr, "smudgeclash: %s\n", error.c_str());
@@ -89,7 +94,10 @@ int main(int argc, char** argv) {
   std::unique_ptr<TMainForm> MainForm =
       CreateMainForm(Application, PlatformDevices{video, keys, audio, text, pads, nullptr, &replays});
   if (!MainForm) return 1;
-  MainForm->Seats = WithOptions(MainForm->Seats, options);
+  MainForm->UsePlayerChoice(players, WithOptions(players.Seats, options));
+  MainForm->RememberPlayers = [&display](const TPlayerChoice& choice) {
+    display.Change([&choice](Settings& stored) { WritePlayerChoice(stored, choice); });
+  };
   if (watch) MainForm->WatchReplay(std::move(*watch), true);
 
   // An online game: hosting one here, or joining, watching or creating one

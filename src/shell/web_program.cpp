@@ -1,7 +1,8 @@
 // Program entry in the browser: the application with its title, the main
 // form on the page's canvas, keyboard, gamepads and Web Audio, texts from
-// the prepared glyphs, the record and the last replay in the browser's
-// storage, and the page's event loop. The game lives until the menu's Exit.
+// the prepared glyphs, the record, the last replay and the settings in the
+// browser's storage, and the page's event loop. The game lives until the
+// menu's Exit.
 // The page hands it replay files to watch (smudgeclash_open_replay), and
 // passes the computer seats of its address (?computer=2=hard,3) as
 // --computer options, and the online game it is to join, watch or create as
@@ -27,9 +28,11 @@
 #include "platform/web/web_socket_link.h"
 #include "platform/web/web_video.h"
 #include "shell/command_line.h"
+#include "shell/display_choice.h"
 #include "shell/game_address.h"
 #include "shell/online_session.h"
 #include "shell/game_start.h"
+#include "shell/player_settings.h"
 #include "shell/replay_files.h"
 
 namespace {
@@ -43,6 +46,10 @@ struct WebGame {
   WebRecordStore Record;
   WebReplayStore Replays;
   WebPads Pads;
+  WebSettingsStore SettingsStore;
+  // The page shows no display modes: this keeps the players' choices.
+  DisplayChoice Choices{SettingsStore,
+                        [](const std::string& line) { std::fprintf(stderr, "smudgeclash: %s\n", line.c_str()); }};
   std::unique_ptr<TMainForm> Form;  // destroyed first
   std::string OpenError;            // why the last replay handed over was refused
 };
@@ -123,7 +130,16 @@ int main(int argc, char** argv) {
   game->Form = CreateMainForm(game->Application, PlatformDevices{game->Video, game->Keys, game->Audio, game->Text,
                                                                  game->Pads, &game->Record, &game->Replays});
   if (!game->Form) return 1;
-  if (options.What != CommandLine::Action::Fail) game->Form->Seats = WithOptions(game->Form->Seats, options);
+  game->Choices.Start(CommandLine{});
+  std::vector<std::string> warnings;
+  const TPlayerChoice players = ReadPlayerChoice(game->Choices.Stored(), warnings);
+  for (const std::string& warning : warnings) std::fprintf(stderr, "smudgeclash: %s\n", warning.c_str());
+  // The address's computers win over the remembered seats, as options do.
+  game->Form->UsePlayerChoice(
+      players, options.What != CommandLine::Action::Fail ? WithOptions(players.Seats, options) : players.Seats);
+  game->Form->RememberPlayers = [settings = &game->Choices](const TPlayerChoice& choice) {
+    settings->Change([&choice](Settings& stored) { WritePlayerChoice(stored, choice); });
+  };
   if (options.What == CommandLine::Action::Run && WantsOnline(options)) GoOnline(*game, options);
   web_announce_game(game.get());
 

@@ -1,6 +1,30 @@
 #include "platform/sdl/sdl_key_map.h"
 
+#include <array>
+#include <utility>
+
+#include "platform/key_names.h"
 #include "platform/key_source.h"
+
+namespace {
+
+// Main-block punctuation by its place, whatever the layout prints on it.
+constexpr std::array<std::pair<SDL_Scancode, int>, 11> kPunctuation = {{
+    {SDL_SCANCODE_SEMICOLON, VK_OEM_1},     {SDL_SCANCODE_EQUALS, VK_OEM_PLUS},
+    {SDL_SCANCODE_COMMA, VK_OEM_COMMA},     {SDL_SCANCODE_MINUS, VK_OEM_MINUS},
+    {SDL_SCANCODE_PERIOD, VK_OEM_PERIOD},   {SDL_SCANCODE_SLASH, VK_OEM_2},
+    {SDL_SCANCODE_GRAVE, VK_OEM_3},         {SDL_SCANCODE_LEFTBRACKET, VK_OEM_4},
+    {SDL_SCANCODE_BACKSLASH, VK_OEM_5},     {SDL_SCANCODE_RIGHTBRACKET, VK_OEM_6},
+    {SDL_SCANCODE_APOSTROPHE, VK_OEM_7},
+}};
+
+}  // namespace
+
+SDL_Scancode PunctuationScancode(int vk) {
+  for (const auto& [scancode, code] : kPunctuation)
+    if (code == vk) return scancode;
+  return SDL_SCANCODE_UNKNOWN;
+}
 
 int VirtualKeyOf(SDL_Scancode scancode, SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return 'A' + int(key - SDLK_a);
@@ -36,6 +60,9 @@ int VirtualKeyOf(SDL_Scancode scancode, SDL_Keycode key) {
     case SDL_SCANCODE_RCTRL: return 17;
     case SDL_SCANCODE_LALT:
     case SDL_SCANCODE_RALT: return 18;
-    default: return 0;
+    default: break;
   }
+  for (const auto& [place, code] : kPunctuation)
+    if (place == scancode) return code;
+  return 0;
 }

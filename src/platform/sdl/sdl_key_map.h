@@ -6,3 +6,5 @@
 // The virtual-key code of a key, or 0 for a key the game never names.
 // `key` is the layout's key code for the scancode (letters only read it).
 int VirtualKeyOf(SDL_Scancode scancode, SDL_Keycode key);
+// The place of a main-block punctuation key's code; unknown for the others.
+SDL_Scancode PunctuationScancode(int vk);

@@ -4,6 +4,7 @@
 
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/sdl_key_map.h"
+#include "platform/cp1252.h"
 
 bool SdlKeys::Focused() { return Video_.Window() && SDL_GetKeyboardFocus() == Video_.Window(); }
 
@@ -25,4 +26,13 @@ std::optional<KeyPress> KeyPressOf(const SDL_Event& event) {
   const int vk = VirtualKeyOf(event.key.keysym.scancode, event.key.keysym.sym);
   if (vk == 0) return std::nullopt;
   return KeyPress{std::uint16_t(vk), (event.key.keysym.mod & KMOD_SHIFT) != 0};
+}
+
+std::string SdlKeys::KeyLabel(int vk) const {
+  const SDL_Scancode place = PunctuationScancode(vk);
+  if (place != SDL_SCANCODE_UNKNOWN) {
+    const char* label = SDL_GetKeyName(SDL_GetKeyFromScancode(place));
+    if (const auto text = Utf8ToCp1252(label ? label : ""); text && !text->empty()) return *text;
+  }
+  return KeyName(vk);
 }

@@ -13,6 +13,8 @@ class SdlKeys : public KeySource {
   explicit SdlKeys(SdlVideo& video) : Video_(video) {}
   bool Focused() override;
   void ReadKeys(KeyStates& down) override;
+  // Punctuation as the layout prints it ("Ö" where a US keyboard has ";").
+  std::string KeyLabel(int vk) const override;
 
  private:
   SdlVideo& Video_;

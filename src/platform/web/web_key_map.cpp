@@ -3,12 +3,13 @@
 #include <array>
 #include <utility>
 
+#include "platform/key_names.h"
 #include "platform/key_source.h"
 
 namespace {
 
 // Keys named by their place alone.
-constexpr std::array<std::pair<std::string_view, int>, 26> kPlaces = {{
+constexpr std::array<std::pair<std::string_view, int>, 37> kPlaces = {{
     {"Enter", VK_RETURN},        {"NumpadEnter", VK_RETURN},    {"Space", VK_SPACE},
     {"Backspace", VK_BACK},      {"Tab", 9},                    {"Escape", VK_ESCAPE},
     {"ArrowLeft", VK_LEFT},      {"ArrowUp", VK_UP},            {"ArrowRight", VK_RIGHT},
@@ -18,6 +19,11 @@ constexpr std::array<std::pair<std::string_view, int>, 26> kPlaces = {{
     {"NumpadSubtract", VK_SUBTRACT}, {"NumpadDecimal", 110},    {"NumpadDivide", 111},
     {"Digit0", '0'},             {"Numpad0", VK_NUMPAD0},       {"F10", VK_F1 + 9},
     {"F11", VK_F1 + 10},         {"F12", VK_F12},
+    // Main-block punctuation, by its place whatever the layout prints on it.
+    {"Semicolon", VK_OEM_1},     {"Equal", VK_OEM_PLUS},        {"Comma", VK_OEM_COMMA},
+    {"Minus", VK_OEM_MINUS},     {"Period", VK_OEM_PERIOD},     {"Slash", VK_OEM_2},
+    {"Backquote", VK_OEM_3},     {"BracketLeft", VK_OEM_4},     {"Backslash", VK_OEM_5},
+    {"BracketRight", VK_OEM_6},  {"Quote", VK_OEM_7},
 }};
 
 // Whether `key` is one UTF-8 encoded character beyond ASCII.
@@ -56,6 +62,7 @@ int WebVirtualKey(std::string_view code, std::string_view key) {
 }
 
 bool WebKeyIsGames(int vk, bool ctrl, bool meta) {
-  if (vk == 0 || vk == 9 || (vk >= VK_F1 && vk <= VK_F12) || ctrl || meta) return false;
+  // F2 opens the Players screen; the other function keys stay the browser's.
+  if (vk == 0 || vk == 9 || (vk >= VK_F1 && vk <= VK_F12 && vk != VK_F2) || ctrl || meta) return false;
   return true;
 }

@@ -11,5 +11,5 @@ int WebVirtualKey(std::string_view code, std::string_view key);
 
 // Whether the page must not act on the key (scroll, go back, move the focus)
 // because the game uses it: every key the game names, except the function
-// keys, Tab, and anything pressed with Ctrl or Meta (the browser's shortcuts).
+// keys but F2, Tab, and anything pressed with Ctrl or Meta (the browser's shortcuts).
 bool WebKeyIsGames(int vk, bool ctrl, bool meta);

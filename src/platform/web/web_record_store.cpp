@@ -7,6 +7,8 @@
 namespace {
 
 constexpr const char* kKey = "smudgeclash/highscore.dat";
+constexpr const char* kSettingsKey = "smudgeclash/settings.ini";
+constexpr int kSettingsLimit = 64 * 1024;
 
 }  // namespace
 
@@ -29,14 +31,17 @@ EM_JS(int, web_storage_read, (const char* key, char* bytes, int limit), {
   return text.length;
 });
 
-EM_JS(void, web_storage_write, (const char* key, const char* bytes, int length), {
+// Whether the text was stored.
+EM_JS(int, web_storage_write, (const char* key, const char* bytes, int length), {
   let text = "";
   for (let i = 0; i < length; ++i) text += String.fromCharCode(HEAPU8[bytes + i]);
   try {
     window.localStorage.setItem(UTF8ToString(key), text);
   } catch (e) {
-    // Blocked or full: the record is not kept, and the game goes on.
+    // Blocked or full: nothing is kept, and the game goes on.
+    return 0;
   }
+  return 1;
 });
 
 std::optional<std::string> WebRecordStore::Read() {
@@ -48,3 +53,17 @@ std::optional<std::string> WebRecordStore::Read() {
 }
 
 void WebRecordStore::Write(const std::string& bytes) { web_storage_write(kKey, bytes.data(), int(bytes.size())); }
+
+std::optional<std::string> WebSettingsStore::Read(std::string& /*error: none, a blocked storage holds nothing*/) {
+  std::string text(std::size_t(kSettingsLimit), '\0');
+  const int length = web_storage_read(kSettingsKey, text.data(), kSettingsLimit);
+  if (length < 0) return std::nullopt;
+  text.resize(std::size_t(length));
+  return text;
+}
+
+bool WebSettingsStore::Write(const std::string& text, std::string& error) {
+  if (web_storage_write(kSettingsKey, text.data(), int(text.size()))) return true;
+  error = "the browser's storage is blocked or full";
+  return false;
+}
