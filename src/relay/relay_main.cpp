@@ -17,6 +17,7 @@
 #include "net/rooms_host.h"
 #include "net/static_site.h"
 #include "relay/relay_options.h"
+#include "shell/game_address.h"
 #include "shell/replay_files.h"
 
 namespace {
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
   const SharedSurface floor = GameFloor();
   net::RoomsOptions rooms;
   rooms.MaxGames = options.MaxGames;
+  rooms.Place = options.Place;
   rooms.Game.GameVersion = SMUDGECLASH_VERSION;
   rooms.Game.Fingerprint = SimulationFingerprint(floor, TSpriteSizes{});
   std::random_device entropy;  // the system's: room codes must not be guessed
@@ -98,6 +100,8 @@ int main(int argc, char** argv) {
   ServerOptions server;
   server.address = options.Address;
   server.port = std::uint16_t(options.Port);
+  // The page offers to create a game here, and joins the room its link names.
+  server.adjust_index = [](std::string_view html, std::string_view) { return MarkServedBy(html, "relay"); };
   try {
     host.Start(EmbeddedSite(), server);
   } catch (const std::runtime_error& e) {

@@ -24,6 +24,9 @@ constexpr std::array kOptions = {
                                    "default) or debug"},
     Option{"--drain-seconds", "N", "on SIGTERM, take no new game and give running matches\n"
                                    "N seconds to finish (0..86400, 60 unless given)"},
+    Option{"--fleet", "I/N", "this is relay I (from 0) of N behind one load balancer,\n"
+                             "which routes a room code to relay CRC-32(CODE) mod N:\n"
+                             "hand out only such codes (0/1 unless given)"},
     Option{"--help", "", "show this help and exit"},
     Option{"--version", "", "show the version and exit"},
 };
@@ -95,6 +98,12 @@ RelayCommandLine ParseRelayCommandLine(std::span<const std::string_view> args) {
       result.Address = std::string(value);
     } else if (name == "--max-games") {
       number(1, 100000, result.MaxGames);
+    } else if (name == "--fleet") {
+      if (const auto place = net::ParseFleet(value))
+        result.Place = *place;
+      else
+        fail("--fleet takes I/N with 0 <= I < N <= " + std::to_string(net::MaxFleetSize) + ", not '" +
+             std::string(value) + "'");
     } else if (name == "--drain-seconds") {
       number(0, 86400, result.DrainSeconds);
     } else if (name == "--log-level") {

@@ -1,9 +1,12 @@
 #pragma once
 // The standalone relay's options, in the game's style: --port N,
 // --address ADDRESS, --max-games N, --log-level LEVEL, --drain-seconds N,
+// --fleet INDEX/SIZE,
 // -h, --help and --version. A value goes after a space or an equals sign;
 // an option given twice counts the last time.
 #include <span>
+
+#include "net/relay_fleet.h"
 #include <string>
 #include <string_view>
 
@@ -17,6 +20,7 @@ struct RelayCommandLine {
   int MaxGames = 1000;
   LogLevel Level = LogLevel::Info;
   int DrainSeconds = 60;         // SIGTERM's grace for running matches
+  net::Fleet Place;              // --fleet: this relay's number among several
   std::string Error;             // with Fail: what was wrong, in one line
 };
 
