@@ -178,3 +178,22 @@ replay_of() {
   done
   REPLAY=${files[0]}
 }
+
+# proxy_summary: what the link did, from the proxy's log: chunks, the late
+# ones, the mean delay added, and bytes a second each way while it carried.
+proxy_summary() {
+  $E2E_PYTHON - "$E2E_TMP/proxy.log" <<'PY'
+import json, sys
+rows = [json.loads(line) for line in open(sys.argv[1])]
+if not rows:
+    sys.exit("no chunks through the proxy")
+span = max(1.0, (max(r["delivered"] for r in rows) - min(r["arrived"] for r in rows)) / 1000)
+late = sum(1 for r in rows if r["late"])
+mean = sum(r["delivered"] - r["arrived"] for r in rows) / len(rows)
+ways = {}
+for r in rows:
+    ways[r["dir"]] = ways.get(r["dir"], 0) + r["bytes"]
+each = ", ".join(f"{d} {b / span:.0f} B/s" for d, b in sorted(ways.items()))
+print(f"link: {len(rows)} chunks in {span:.0f} s, {late} late, {mean:.0f} ms added on average; {each}")
+PY
+}

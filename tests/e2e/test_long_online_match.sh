@@ -93,7 +93,8 @@ cp "$host_replay" "$ART/online_match.replay"
 timeout 120 "$BIN" --verify "$host_replay" >"$E2E_TMP/verify.out" 2>&1 ||
   fail "--verify refuses the online replay: $(cat "$E2E_TMP/verify.out")"
 grep -qi "disagree\|desync" "$E2E_TMP/host.err" "$E2E_TMP/joiner.err" && machine_failed "a desync was reported"
-echo "replay: $(stat -c %s "$host_replay") bytes, $(wc -l <"$E2E_TMP/proxy.log") chunks through the proxy"
+echo "replay: $(stat -c %s "$host_replay") bytes"
+proxy_summary | tee "$ART/online_match_link.txt"
 
 # The host back to its menu and out; the joined machine is ended on exit.
 as host
