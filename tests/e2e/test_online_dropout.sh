@@ -24,6 +24,9 @@ wait_match_shown joiner_match
 DISPLAY=$JOIN_DISPLAY xdotool keydown Up
 wait_ticks 30
 DISPLAY=$JOIN_DISPLAY xdotool keyup Up
+# A second more, so that the relay has confirmed the key let go: a seat
+# left alone with the key held would paint on too, computer or not.
+wait_ticks 30
 
 # Gone without a word: the seat is silent, and after 3 s a computer plays it.
 kill -9 "$JOIN_PID"
