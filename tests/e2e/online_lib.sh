@@ -151,7 +151,7 @@ online_join() {
 # wait_match_shown NAME: the current machine shows a match (no cursor
 # mark), within 60 s; the screen is kept as NAME.
 wait_match_shown() {
-  local since deadline=$(($(now_ms) + 60000))
+  local deadline=$(($(now_ms) + 60000))
   until grab "$1" && at_mark "$1" none; do
     kill -0 "$GAME_PID" 2>/dev/null || machine_failed "the game on $DISPLAY ended"
     (($(now_ms) < deadline)) || machine_failed "no match shown on $DISPLAY within 60 s"
