@@ -6,48 +6,24 @@
 
 namespace {
 
-struct Option {
-  std::string_view Name;
-  std::string_view Value;
-  std::string_view Help;
-};
-
 constexpr std::array kOptions = {
-    Option{"--port", "N", "take players and serve the page on port N (7777 unless\n"
+    OptionInfo{"--port", "N", "take players and serve the page on port N (7777 unless\n"
                           "given; 0 for any free port, printed on stdout)"},
-    Option{"--address", "ADDRESS", "listen on ADDRESS (0.0.0.0 unless given; :: for IPv6\n"
+    OptionInfo{"--address", "ADDRESS", "listen on ADDRESS (0.0.0.0 unless given; :: for IPv6\n"
                                    "and IPv4)"},
-    Option{"--max-games", "N", "hold at most N games at once (1..100000, 1000 unless\n"
+    OptionInfo{"--max-games", "N", "hold at most N games at once (1..100000, 1000 unless\n"
                                "given); past it, players are told the relay is full"},
-    Option{"--log-level", "LEVEL", "what goes to stderr: quiet, error, info (a line per\n"
+    OptionInfo{"--log-level", "LEVEL", "what goes to stderr: quiet, error, info (a line per\n"
                                    "game created, started, ended or dropped; the\n"
                                    "default) or debug"},
-    Option{"--drain-seconds", "N", "on SIGTERM, take no new game and give running matches\n"
+    OptionInfo{"--drain-seconds", "N", "on SIGTERM, take no new game and give running matches\n"
                                    "N seconds to finish (0..86400, 60 unless given)"},
-    Option{"--fleet", "I/N", "this is relay I (from 0) of N behind one load balancer,\n"
+    OptionInfo{"--fleet", "I/N", "this is relay I (from 0) of N behind one load balancer,\n"
                              "which routes a room code to relay CRC-32(CODE) mod N:\n"
                              "hand out only such codes (0/1 unless given)"},
-    Option{"--help", "", "show this help and exit"},
-    Option{"--version", "", "show the version and exit"},
+    OptionInfo{"--help", "", "show this help and exit"},
+    OptionInfo{"--version", "", "show the version and exit"},
 };
-
-std::optional<int> ParseNumber(std::string_view text, int low, int high) {
-  if (text.empty() || text.size() > 6) return std::nullopt;
-  int n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
-  if (n < low || n > high) return std::nullopt;
-  return n;
-}
-
-const Option* Find(std::string_view name) {
-  if (name == "-h") name = "--help";
-  for (const Option& option : kOptions)
-    if (option.Name == name) return &option;
-  return nullptr;
-}
 
 }  // namespace
 
@@ -58,34 +34,14 @@ RelayCommandLine ParseRelayCommandLine(std::span<const std::string_view> args) {
     if (result.Error.empty()) result.Error = std::move(error);
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
-    const std::string_view name = arg.substr(0, equals);
-    const Option* option = Find(name);
-    if (!arg.starts_with("-")) {
-      fail("unexpected argument '" + std::string(arg) + "'");
+    const ReadOption read = NextOption(kOptions, args, i);
+    if (!read.Option) {
+      fail(read.Error);
       continue;
     }
-    if (!option) {
-      fail("unrecognised option '" + std::string(arg) + "'");
-      continue;
-    }
-    std::string_view value;
-    if (option->Value.empty()) {
-      if (equals != std::string_view::npos) {
-        fail("option '" + std::string(name) + "' takes no value");
-        continue;
-      }
-    } else if (equals != std::string_view::npos) {
-      value = arg.substr(equals + 1);
-    } else if (i + 1 < args.size()) {
-      value = args[++i];
-    } else {
-      fail("option '" + std::string(name) + "' needs a value");
-      continue;
-    }
+    const std::string_view name = read.Name, value = read.Value;
     auto number = [&](int low, int high, int& into) {
-      if (const auto n = ParseNumber(value, low, high))
+      if (const auto n = ParseWholeNumber(value, low, high))
         into = *n;
       else
         fail(std::string(name) + " takes a whole number from " + std::to_string(low) + " to " +
@@ -136,16 +92,7 @@ std::string RelayUsageText() {
       "(ws://HOST:PORT/play/new) and join them by code (ws://HOST:PORT/play/CODE);\n"
       "browsers get the game's page at http://HOST:PORT/.\n"
       "\n";
-  constexpr std::size_t kColumn = 23;
-  for (const Option& option : kOptions) {
-    std::string left = option.Name == "--help" ? "  -h, --help" : "  " + std::string(option.Name);
-    if (option.Name == "--version") left = "      --version";
-    if (!option.Value.empty()) left += " " + std::string(option.Value);
-    left.resize(std::max(left.size() + 2, kColumn), ' ');
-    usage += left;
-    for (char c : option.Help) usage += c == '\n' ? "\n" + std::string(kColumn, ' ') : std::string(1, c);
-    usage += '\n';
-  }
+  usage += OptionLines(kOptions, 23);
   usage +=
       "\n"
       "SIGTERM or SIGINT drains the relay: it takes no new game, closes the games\n"

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "net/relay_fleet.h"
+#include "shell/option_list.h"
 #include <string>
 #include <string_view>
 

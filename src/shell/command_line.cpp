@@ -38,18 +38,6 @@ constexpr std::array kOptions = {
     OptionInfo{"--version", "", "show the version and exit"},
 };
 
-// A whole number in [low, high], digits only.
-std::optional<int> ParseNumber(std::string_view text, int low, int high) {
-  if (text.empty() || text.size() > 6) return std::nullopt;
-  int n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
-  if (n < low || n > high) return std::nullopt;
-  return n;
-}
-
 // "N" or "N=LEVEL": the seat and its level.
 bool ParseComputerSeat(std::string_view value, int& seat, TComputerLevel& level) {
   const std::size_t equals = value.find('=');
@@ -64,13 +52,6 @@ bool ParseComputerSeat(std::string_view value, int& seat, TComputerLevel& level)
   return true;
 }
 
-const OptionInfo* Find(std::string_view name) {
-  if (name == "-h") name = "--help";
-  for (const OptionInfo& option : kOptions)
-    if (option.Name == name) return &option;
-  return nullptr;
-}
-
 }  // namespace
 
 std::span<const OptionInfo> KnownOptions() { return kOptions; }
@@ -82,40 +63,12 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     if (result.Error.empty()) result.Error = std::move(error);
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
-    const std::string_view name = arg.substr(0, equals);
-    // A value given as --name=value or as the next argument; none when missing.
-    const bool attached = equals != std::string_view::npos;
-    const OptionInfo* option = Find(name);
-    if (!arg.starts_with("-")) {
-      fail("unexpected argument '" + std::string(arg) + "'");
+    const ReadOption read = NextOption(kOptions, args, i);
+    if (!read.Option) {
+      fail(read.Error);
       continue;
     }
-    if (!option) {
-      fail("unrecognised option '" + std::string(arg) + "'");
-      continue;
-    }
-    std::string_view value;
-    if (option->ValueOptional) {
-      // Only a value that is no option belongs to it.
-      if (attached)
-        value = arg.substr(equals + 1);
-      else if (i + 1 < args.size() && !args[i + 1].starts_with("-"))
-        value = args[++i];
-    } else if (option->Value.empty()) {
-      if (attached) {
-        fail("option '" + std::string(name) + "' takes no value");
-        continue;
-      }
-    } else if (attached) {
-      value = arg.substr(equals + 1);
-    } else if (i + 1 < args.size()) {
-      value = args[++i];
-    } else {
-      fail("option '" + std::string(name) + "' needs a value");
-      continue;
-    }
+    const std::string_view name = read.Name, value = read.Value;
 
     if (name == "--scale") {
       if (const auto scale = ParseScale(value))
@@ -133,7 +86,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       else
         fail("--scale-mode takes fit or integer, not '" + std::string(value) + "'");
     } else if (name == "--host") {
-      const std::optional<int> port = value.empty() ? std::optional<int>(DefaultGamePort) : ParseNumber(value, 1, 65535);
+      const std::optional<int> port = value.empty() ? std::optional<int>(DefaultGamePort) : ParseWholeNumber(value, 1, 65535);
       if (port)
         result.HostPort = port;
       else
@@ -143,7 +96,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       (name == "--join" ? result.Join : name == "--watch" ? result.Watch : result.Create) = std::string(value);
     } else if (name == "--local" || name == "--input-delay") {
       const bool local = name == "--local";
-      if (const auto n = ParseNumber(value, local ? 1 : 0, local ? 4 : 3))
+      if (const auto n = ParseWholeNumber(value, local ? 1 : 0, local ? 4 : 3))
         (local ? result.LocalPlayers : result.InputDelay) = *n;
       else
         fail(std::string(name) + " takes a whole number from " + (local ? "1 to 4" : "0 to 3") + ", not '" +
@@ -184,25 +137,14 @@ std::string UsageText() {
       "Usage: smudgeclash [OPTION]...\n"
       "An arcade game for one to four players on one keyboard: paint the floor.\n"
       "\n";
-  constexpr std::size_t kColumn = 21;
-  for (const OptionInfo& option : kOptions) {
-    std::string left = option.Name == "--help" ? "  -h, --help" : "  " + std::string(option.Name);
-    if (option.Name == "--version") left = "      --version";
-    if (!option.Value.empty()) left += " " + std::string(option.Value);
-    // An option too long for its column has its help on the next line.
-    if (left.size() + 2 > kColumn) left += "\n";
-    left.resize(left.back() == '\n' ? left.size() + kColumn : kColumn, ' ');
-    usage += left;
-    // Continued lines line up under the first.
-    for (char c : option.Help) usage += c == '\n' ? "\n" + std::string(kColumn, ' ') : std::string(1, c);
-    usage += '\n';
-  }
+  usage += OptionLines(kOptions, 21);
   usage +=
       "\n"
       "F11 switches between the window and the whole screen while the game runs.\n"
       "F2 on the menu opens the Players screen: who plays each seat (keyboard,\n"
       "controller or computer) and with which keys, with a set for laptops.\n"
-      "The last display choice, and the choice of seats and keys, is kept in\n"      "$XDG_CONFIG_HOME/smudgeclash/settings.ini (~/.config/smudgeclash/settings.ini);\n"
+      "The last display choice, and the choice of seats and keys, is kept in\n"
+      "$XDG_CONFIG_HOME/smudgeclash/settings.ini (~/.config/smudgeclash/settings.ini);\n"
       "options win over them. Every match played is saved as a replay in\n"
       "$XDG_DATA_HOME/smudgeclash/replays (~/.local/share/smudgeclash/replays).\n";
   return usage;

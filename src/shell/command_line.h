@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/display_mode.h"
+#include "shell/option_list.h"
 #include "shell/seats.h"
 
 struct CommandLine {
@@ -36,13 +37,6 @@ struct CommandLine {
   // --computer: the seats (1..4 at 0..3) the computer plays, at a level.
   std::array<std::optional<TComputerLevel>, 4> Computers{};
   std::string Error;       // with Fail: what was wrong, in one line
-};
-
-struct OptionInfo {
-  std::string_view Name;   // "--scale"
-  std::string_view Value;  // what it takes, as the usage names it ("N"); empty for none
-  std::string_view Help;   // the usage's line
-  bool ValueOptional = false;  // "--host" alone, or "--host 7777"
 };
 
 // The port a host listens on unless told another.
