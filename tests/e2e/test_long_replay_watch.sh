@@ -13,13 +13,16 @@ open_game
 press Down 1 watch_menu
 press space none watch_match
 match_start=$(now_ms)
+match_tick=$(ticks_so_far)
 # Player 1 circles, player 2 weaves: both paint, and now and then they meet.
+# The match lasts 9000 ticks; before them a dark brush in the mark's box
+# could pass for the results screen's mark.
 xdotool keydown Up keydown a
 while :; do
   hold 40 Right
   hold 25 z
   grab poll
-  at_mark poll return && break
+  (($(ticks_so_far) - match_tick >= 9000)) && at_mark poll return && break
   (($(now_ms) - match_start < 600000)) || fail "no results screen within ten minutes"
 done
 xdotool keyup Up keyup a
