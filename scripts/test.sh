@@ -65,4 +65,5 @@ tail -n 4 build/long-tests.log
 # libFuzzer, about a minute each, from the seed corpus in fuzz/corpus.
 cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DSMUDGECLASH_FUZZ_SECONDS=60
 cmake --build build-fuzz -j"$jobs"
-ctest --test-dir build-fuzz --output-on-failure
+# Each fuzzer is one process on one core: they run side by side.
+ctest --test-dir build-fuzz --output-on-failure -j"$jobs"
