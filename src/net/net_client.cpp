@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "net/replay_seats.h"
+
 namespace net {
 
 namespace {
@@ -10,19 +12,6 @@ namespace {
 // A machine aims to have its inputs at the relay this long before their
 // ticks: enough for the usual jitter, little enough not to predict far.
 constexpr double kTargetLeadMs = 50;
-
-SeatKind FromReplaySeat(TSeatKind kind) {
-  switch (kind) {
-    case TSeatKind::ComputerEasy: return SeatKind::ComputerEasy;
-    case TSeatKind::ComputerNormal: return SeatKind::ComputerNormal;
-    case TSeatKind::ComputerHard: return SeatKind::ComputerHard;
-    case TSeatKind::Network:
-    case TSeatKind::Keyboard:
-    case TSeatKind::Controller: return SeatKind::Human;
-    case TSeatKind::Empty: return SeatKind::Open;
-  }
-  return SeatKind::Open;
-}
 
 }  // namespace
 

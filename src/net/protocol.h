@@ -37,6 +37,8 @@ struct Seat {
 };
 using Seats = std::array<Seat, 4>;
 
+inline bool IsComputer(SeatKind kind) { return kind >= SeatKind::ComputerEasy; }
+
 // --- From a player's machine to the relay -------------------------------
 
 // The first message: who is joining, and with what.

@@ -4,22 +4,11 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "net/replay_seats.h"
+
 namespace net {
 
 namespace {
-
-TSeatKind ReplaySeat(const Seat& seat) {
-  switch (seat.Kind) {
-    case SeatKind::ComputerEasy: return TSeatKind::ComputerEasy;
-    case SeatKind::ComputerNormal: return TSeatKind::ComputerNormal;
-    case SeatKind::ComputerHard: return TSeatKind::ComputerHard;
-    case SeatKind::Human: return TSeatKind::Network;
-    case SeatKind::Open: return TSeatKind::Empty;
-  }
-  return TSeatKind::Empty;
-}
-
-bool IsComputer(SeatKind kind) { return kind >= SeatKind::ComputerEasy; }
 
 std::string Hex(std::uint64_t v) {
   char text[24];

@@ -2,22 +2,11 @@
 
 #include <algorithm>
 
+#include "net/replay_seats.h"
+
 namespace net {
 
 namespace {
-
-bool IsComputer(SeatKind kind) { return kind >= SeatKind::ComputerEasy; }
-
-TSeatKind ReplaySeat(const Seat& seat) {
-  switch (seat.Kind) {
-    case SeatKind::ComputerEasy: return TSeatKind::ComputerEasy;
-    case SeatKind::ComputerNormal: return TSeatKind::ComputerNormal;
-    case SeatKind::ComputerHard: return TSeatKind::ComputerHard;
-    case SeatKind::Human: return TSeatKind::Network;
-    case SeatKind::Open: return TSeatKind::Empty;
-  }
-  return TSeatKind::Empty;
-}
 
 // How many of its last ticks a machine sends each time.
 constexpr std::size_t kRepeat = 4;
