@@ -219,6 +219,36 @@ TEST(RelayGame, SilenceCountsAsGoneAndASoundBackReturnsTheSeat) {
   EXPECT_EQ(game.Relay().Table()[1].Kind, net::SeatKind::Human);
 }
 
+// Counts the seat changes the relay sends, to anyone.
+class SeatChangeCount : public SimulatedGame {
+ public:
+  using SimulatedGame::SimulatedGame;
+  void Send(net::ConnectionId to, std::vector<std::uint8_t> message) override {
+    const auto decoded = net::Decode(message);
+    if (decoded && std::holds_alternative<net::SeatChange>(*decoded)) ++Changes;
+    SimulatedGame::Send(to, std::move(message));
+  }
+  int Changes = 0;
+};
+
+// Between the host's StartMatch and the match's first tick the joiners say
+// nothing, as they wait for that tick: that is no silence, and no seat may
+// go to a computer for it, however long the lead before the start.
+TEST(RelayGame, SeatsStayWithTheirPlayersAsAMatchStarts) {
+  for (const std::uint32_t lead : {10u, 45u}) {
+    net::RelayOptions options = Relay();
+    options.StartLeadTicks = lead;
+    SeatChangeCount game(Floor(), options);
+    game.Connect(Client(net::Role::Host), Floor(), {}, 1);
+    for (std::uint32_t k = 2; k <= 4; ++k) game.Connect(Client(net::Role::Player), Floor(), {20, 5, 0, 0, true}, k);
+    Settle(game, 500);
+    game.Machines[0].Client->StartMatch(4, false);
+    while (!game.Relay().Match() || game.Relay().Match()->FrameCount < 90) game.Step(Script);
+    EXPECT_EQ(game.Changes, 0) << "lead " << lead;
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(game.Relay().Table()[std::size_t(s)].Kind, net::SeatKind::Human) << s;
+  }
+}
+
 TEST(RelayGame, RefusesOtherVersionsAndCutsOffOnlyWhoSendsGarbage) {
   SimulatedGame game(Floor(), Relay());
   game.Connect(Client(net::Role::Host), Floor(), {}, 1);

@@ -270,7 +270,8 @@ void RelayGame::Tick(std::uint32_t nowMs) {
   // tell a machine that is gone.
   for (auto& [id, peer] : Peers_) {
     if (!Match_ || peer.Gone || !peer.Greeted || peer.As == Role::Spectator || id == Host_) continue;
-    if (nowMs - peer.LastHeardMs >= Options_.SilentMs) {
+    // Signed: a match about to start counts silence from its first tick, ahead of now.
+    if (std::int32_t(nowMs - peer.LastHeardMs) >= std::int32_t(Options_.SilentMs)) {
       peer.Gone = true;
       for (int s = 0; s < 4; ++s)
         if (SeatPeer_[std::size_t(s)] == id) SeatLost(s);
