@@ -231,6 +231,21 @@ TEST(RelayProgram, AFullRelaySaysSo) {
   EXPECT_FALSE(game.Host.Closed());
 }
 
+// The caps on connections are the operator's: one address's, and the total,
+// which says so when it holds fewer games than --max-games.
+TEST(RelayProgram, TheConnectionCapsAreTheOperators) {
+  RelayProcess relay({"--max-per-address", "2", "--max-games", "3000", "--max-connections", "5000"});
+  ASSERT_NE(relay.Port(), 0) << relay.Err();
+  EXPECT_TRUE(WaitUntil([&] { return relay.Err().find("--max-connections 5000 holds only 1250") != std::string::npos; }))
+      << relay.Err();
+  Game game(relay);
+  auto third = ConnectWebSocket(relay.Url("/play/" + game.Code));
+  EXPECT_TRUE(nettest::WaitForStatus(*third, Link::State::Closed));
+  EXPECT_NE(third->CloseReason().find("too many connections from your address"), std::string::npos)
+      << third->CloseReason();
+  EXPECT_FALSE(game.Joiner->Closed());
+}
+
 // SIGTERM: no new game, a game in its lobby closes at once, a running match
 // plays on until it ends, and then the relay exits 0.
 TEST(RelayProgram, DrainsOnSigtermLettingTheRunningMatchFinish) {
@@ -289,6 +304,8 @@ TEST(RelayProgram, OptionsInTheGamesStyle) {
       {{"--log-level", "loud"}, RelayCommandLine::Action::Fail, "not 'loud'"},
       {{"--drain-seconds"}, RelayCommandLine::Action::Fail, "needs a value"},
       {{"--help=yes"}, RelayCommandLine::Action::Fail, "takes no value"},
+      {{"--max-connections", "0"}, RelayCommandLine::Action::Fail, "--max-connections takes a whole number from 1"},
+      {{"--max-per-address", "many"}, RelayCommandLine::Action::Fail, "not 'many'"},
       {{"--window"}, RelayCommandLine::Action::Fail, "unrecognised option '--window'"},
   };
   for (const Case& c : cases) {
@@ -304,8 +321,33 @@ TEST(RelayProgram, OptionsInTheGamesStyle) {
   const RelayCommandLine plain = ParseRelayCommandLine({});
   EXPECT_EQ(plain.Port, 7777);
   EXPECT_EQ(plain.Level, LogLevel::Info);
+  EXPECT_EQ(plain.MaxConnections, 10000);
+  EXPECT_EQ(plain.MaxPerAddress, 64);
+  EXPECT_TRUE(plain.Warnings.empty());
+
+  // The total cap follows --max-games unless given; given, it stays and warns.
+  struct Caps {
+    std::vector<std::string_view> Args;
+    int Connections;
+    bool Warns;
+  };
+  const Caps caps[] = {
+      {{"--max-games", "2000"}, 10000, false},
+      {{"--max-games", "3000"}, 15000, false},
+      {{"--max-games", "3000", "--max-connections", "12000"}, 12000, false},
+      {{"--max-games", "3000", "--max-connections", "5000"}, 5000, true},
+      {{"--max-connections", "400", "--max-per-address", "8"}, 400, true},
+  };
+  for (const Caps& c : caps) {
+    const RelayCommandLine parsed = ParseRelayCommandLine(c.Args);
+    EXPECT_EQ(parsed.What, RelayCommandLine::Action::Run) << parsed.Error;
+    EXPECT_EQ(parsed.MaxConnections, c.Connections) << c.Args[1];
+    EXPECT_EQ(parsed.Warnings.size(), c.Warns ? 1u : 0u) << c.Args[1];
+  }
+  EXPECT_EQ(ParseRelayCommandLine(caps[4].Args).MaxPerAddress, 8);
   // Every option is in the usage.
-  for (std::string_view name : {"--port", "--address", "--max-games", "--log-level", "--drain-seconds", "--version"})
+  for (std::string_view name : {"--port", "--address", "--max-games", "--max-connections", "--max-per-address",
+                                "--log-level", "--drain-seconds", "--version"})
     EXPECT_NE(RelayUsageText().find(name), std::string::npos) << name;
 }
 

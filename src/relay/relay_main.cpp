@@ -3,7 +3,9 @@
 // memory. SIGTERM drains it: no new game, running matches finish within the
 // grace, then it exits 0.
 #include <signal.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -55,6 +57,24 @@ bool WaitForSignal(const sigset_t& signals, std::chrono::milliseconds timeout) {
   return ::sigtimedwait(&signals, nullptr, &wait) > 0;
 }
 
+// Every connection is an open file: a shell's usual limit (1024) would hold
+// the relay far below its --max-connections, in silence. The spare covers
+// refusals on their way out, the listener and the standard streams.
+void RaiseOpenFiles(std::size_t connections, const Logger& log) {
+  constexpr rlim_t kSpare = 128;
+  rlimit files{};
+  if (::getrlimit(RLIMIT_NOFILE, &files) != 0) return;
+  const rlim_t wanted = rlim_t(connections) + kSpare;
+  if (files.rlim_cur >= wanted) return;
+  rlimit raised = files;
+  raised.rlim_cur = std::min(wanted, files.rlim_max);
+  if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) files = raised;
+  if (files.rlim_cur < wanted)
+    log(LogLevel::Error, "warning: only " + std::to_string(files.rlim_cur) +
+                             " open files are allowed (ulimit -n), too few for --max-connections " +
+                             std::to_string(connections));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,6 +103,8 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   const Logger log(options.Level);
+  for (const std::string& warning : options.Warnings) log(LogLevel::Error, "warning: " + warning);
+  RaiseOpenFiles(std::size_t(options.MaxConnections), log);
   const SharedSurface floor = GameFloor();
   net::RoomsOptions rooms;
   rooms.MaxGames = options.MaxGames;
@@ -100,6 +122,8 @@ int main(int argc, char** argv) {
   ServerOptions server;
   server.address = options.Address;
   server.port = std::uint16_t(options.Port);
+  server.max_connections = std::size_t(options.MaxConnections);
+  server.max_connections_per_address = std::size_t(options.MaxPerAddress);
   // The page offers to create a game here, and joins the room its link names.
   server.adjust_index = [](std::string_view html, std::string_view) { return MarkServedBy(html, "relay"); };
   try {

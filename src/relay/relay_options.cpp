@@ -13,6 +13,11 @@ constexpr std::array kOptions = {
                                    "and IPv4)"},
     OptionInfo{"--max-games", "N", "hold at most N games at once (1..100000, 1000 unless\n"
                                "given); past it, players are told the relay is full"},
+    OptionInfo{"--max-connections", "N", "hold at most N connections at once, players and page\n"
+                                     "requests together (1..1000000; 10000 unless given,\n"
+                                     "or 5 a game when --max-games asks for more)"},
+    OptionInfo{"--max-per-address", "N", "hold at most N connections from one address (an IPv6\n"
+                                     "address by its /64; 1..1000000, 64 unless given)"},
     OptionInfo{"--log-level", "LEVEL", "what goes to stderr: quiet, error, info (a line per\n"
                                    "game created, started, ended or dropped; the\n"
                                    "default) or debug"},
@@ -29,7 +34,7 @@ constexpr std::array kOptions = {
 
 RelayCommandLine ParseRelayCommandLine(std::span<const std::string_view> args) {
   RelayCommandLine result;
-  bool help = false, version = false;
+  bool help = false, version = false, connectionsGiven = false;
   auto fail = [&](std::string error) {
     if (result.Error.empty()) result.Error = std::move(error);
   };
@@ -54,6 +59,11 @@ RelayCommandLine ParseRelayCommandLine(std::span<const std::string_view> args) {
       result.Address = std::string(value);
     } else if (name == "--max-games") {
       number(1, 100000, result.MaxGames);
+    } else if (name == "--max-connections") {
+      number(1, 1000000, result.MaxConnections);
+      connectionsGiven = true;
+    } else if (name == "--max-per-address") {
+      number(1, 1000000, result.MaxPerAddress);
     } else if (name == "--fleet") {
       if (const auto place = net::ParseFleet(value))
         result.Place = *place;
@@ -76,6 +86,15 @@ RelayCommandLine ParseRelayCommandLine(std::span<const std::string_view> args) {
       help = true;
     }
   }
+  // Many games need many connections: the cap left as it is follows the
+  // games; one given outright stays, and says what it will cost.
+  const int fourPlayerGames = result.MaxConnections / 4;
+  if (!connectionsGiven)
+    result.MaxConnections = std::max(result.MaxConnections, 5 * result.MaxGames);
+  else if (fourPlayerGames < result.MaxGames)
+    result.Warnings.push_back("--max-connections " + std::to_string(result.MaxConnections) + " holds only " +
+                              std::to_string(fourPlayerGames) + " four-player games, fewer than --max-games " +
+                              std::to_string(result.MaxGames));
   if (!result.Error.empty())
     result.What = RelayCommandLine::Action::Fail;
   else if (help)
