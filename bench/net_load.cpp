@@ -1,15 +1,12 @@
-// Load on the WebSocket server, on 127.0.0.1 only, bounded in count and time:
-// N connections send small messages at 30 a second each (as players send their
-// inputs), and the server either echoes each message (echo) or, like the
-// relay, groups the connections by four and sends each of them one message per
-// tick, 30 ticks a second (relay), or is the real relay (rooms): the public
-// relay's rooms and games, each running its match, with the players speaking
-// the game's protocol (a host creates a game, three join it by its code, the
-// host starts a four-player match, and every player sends its input each
-// tick). The server runs in a child process of its own, so that its CPU time
-// and memory are its own.
+// Load on the bare WebSocket server, on 127.0.0.1 only, bounded in count and
+// time: N connections send small messages at 30 a second each (as players
+// send their inputs), and the server either echoes each message (echo) or,
+// like the relay, groups the connections by four and sends each of them one
+// message per tick, 30 ticks a second (relay). The server runs in a child
+// process of its own, so that its CPU time and memory are its own. The real
+// relay program, with its games and their matches, is relay_load's.
 //
-//   net_load [--mode relay|echo|rooms] [--connections N] [--seconds S]
+//   net_load [--mode relay|echo] [--connections N] [--seconds S]
 //            [--size BYTES] [--per-tick K] [--pin SERVER_CPU,PLAYERS_CPU]
 //
 // --per-tick K has the relay send each player K messages per tick, which the
@@ -17,10 +14,7 @@
 // Reports the messages per second each way, the server's CPU (share of one
 // core, from /proc/PID/stat) and memory, the load generator's CPU, and the
 // delay added on the way: for echo, the round trip; for relay, from the time
-// a tick was due on the server to its arrival at the player; for rooms, how
-// much later each confirmed tick arrives than the earliest any tick of that
-// player's game arrived, on the relay's 30-a-second clock (what the relay's
-// own work and queues add).
+// a tick was due on the server to its arrival at the player.
 #include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -48,11 +42,7 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket.hpp>
 
-#include "match/match.h"
-#include "net/protocol.h"
-#include "net/rooms_host.h"
 #include "net/ws_server.h"
-#include "shell/replay_files.h"
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -69,7 +59,7 @@ constexpr auto kTick = std::chrono::nanoseconds(1'000'000'000 / 30);
 constexpr auto kWarmUp = std::chrono::seconds(2);
 constexpr auto kConnectLimit = std::chrono::seconds(60);
 
-enum class Mode { Echo, Relay, Rooms };
+enum class Mode { Echo, Relay };
 
 struct Options {
   Mode mode = Mode::Relay;
@@ -173,18 +163,6 @@ int RunServer(const Options& options, int report, int until_closed) {
     stop();
     return 0;
   };
-  if (options.mode == Mode::Rooms) {
-    const SharedSurface floor = GameFloor();
-    net::RoomsOptions rooms;
-    rooms.MaxGames = kMaxConnections;
-    rooms.Game.GameVersion = SMUDGECLASH_VERSION;
-    rooms.Game.Fingerprint = SimulationFingerprint(floor, TSpriteSizes{});
-    std::uint64_t state = 0x9E3779B97F4A7C15;
-    auto random = [&state] { return state = state * 6364136223846793005ULL + 1442695040888963407ULL; };
-    rooms.Game.NewSeed = random;
-    net::RoomsHost host(rooms, floor, random);
-    return serve([&] { host.Start({}, server_options); }, [&] { return host.Port(); }, [&] { host.Stop(); });
-  }
   EchoHandler echo;
   RelayHandler relay;
   const bool relaying = options.mode == Mode::Relay;
@@ -204,14 +182,6 @@ struct Player {
   std::array<std::uint8_t, 256> out{};
   bool open = false;
   bool writing = false;
-  // Rooms: its game and seat, what waits to be written, and the last
-  // confirmed tick it heard of.
-  int game = 0;
-  int seat = -1;
-  bool in_match = false;
-  std::uint32_t last_tick = 0;
-  std::vector<std::uint8_t> writing_bytes;
-  std::vector<std::vector<std::uint8_t>> queued;
 };
 
 class LoadGenerator {
@@ -221,16 +191,9 @@ class LoadGenerator {
     for (int i = 0; i < options.connections; ++i) players_.push_back(std::make_unique<Player>(io_));
   }
 
-  // Connects everyone, a few hundred at a time; false when that fails. In
-  // rooms, everyone is playing a match once it returns.
+  // Connects everyone, a few hundred at a time; false when that fails.
   bool ConnectAll() {
-    if (rooms_) {
-      for (std::size_t i = 0; i < players_.size(); ++i) players_[i]->game = int(i / 4);
-      for (int g = 0; g < std::min<int>(64, int(players_.size() / 4)); ++g) ConnectNextGame();
-      // Players in a match send from the start: the relay counts a silent one as gone.
-      Beat(Clock::now());
-    }
-    for (int i = 0; !rooms_ && i < std::min<int>(256, int(players_.size())); ++i) ConnectNext();
+    for (int i = 0; i < std::min<int>(256, int(players_.size())); ++i) ConnectNext();
     const auto give_up = Clock::now() + kConnectLimit;
     while (opened_ + failed_ < int(players_.size()) && Clock::now() < give_up) io_.run_for(std::chrono::milliseconds(50));
     return opened_ == int(players_.size());
@@ -239,13 +202,12 @@ class LoadGenerator {
   // Runs the load for `length`, recording delays only after the warm-up.
   void Run(Clock::duration warm_up, Clock::duration length, const std::function<void()>& at_start,
            const std::function<void()>& at_end) {
-    if (!rooms_)
-      for (auto& player : players_) Read(*player);
+    for (auto& player : players_) Read(*player);
     const auto start = Clock::now();
     measure_from_ = start + warm_up;
     measure_until_ = measure_from_ + length;
     bool started = false;
-    if (!rooms_) Beat(start);
+    Beat(start);
     while (Clock::now() < measure_until_) {
       io_.run_for(std::chrono::milliseconds(20));
       if (!started && Clock::now() >= measure_from_) {
@@ -254,15 +216,6 @@ class LoadGenerator {
       }
     }
     at_end();
-    if (rooms_) {
-      // Each player's delays from the earliest arrival on its game's clock.
-      std::unordered_map<std::size_t, std::int64_t> best;
-      for (const auto& [who, offset] : offsets_) {
-        auto [it, fresh] = best.emplace(who, offset);
-        if (!fresh) it->second = std::min(it->second, offset);
-      }
-      for (const auto& [who, offset] : offsets_) delays_us.push_back(std::uint32_t((offset - best[who]) / 1000));
-    }
   }
 
   std::uint64_t sent = 0, received = 0, skipped = 0;
@@ -284,86 +237,6 @@ class LoadGenerator {
       });
     });
   }
-  // --- Rooms: a host creates a game; three join it by code; a match starts.
-  void ConnectNextGame() {
-    if (next_game_ >= int(players_.size() / 4)) return;
-    Open(std::size_t(4 * next_game_++), "/play/new");
-  }
-  void Open(std::size_t index, std::string path) {
-    Player& player = *players_[index];
-    player.ws.next_layer().async_connect(endpoint_, [this, &player, index, path](error_code ec) {
-      if (ec) return Failed();
-      player.ws.next_layer().set_option(tcp::no_delay(true), ec);
-      player.ws.binary(true);
-      player.ws.async_handshake("127.0.0.1", path, [this, &player, index](error_code ec) {
-        if (ec) return Failed();
-        player.open = true;
-        net::Hello hello;
-        hello.GameVersion = SMUDGECLASH_VERSION;
-        hello.Fingerprint = fingerprint_;
-        hello.As = index % 4 == 0 ? net::Role::Host : net::Role::Player;
-        if (hello.As == net::Role::Host) hello.HostSeats[0].Kind = net::SeatKind::Human;
-        Write(player, net::Encode(hello));
-        Listen(player, index);
-      });
-    });
-  }
-  void Write(Player& player, std::vector<std::uint8_t> bytes) {
-    if (player.writing) {
-      player.queued.push_back(std::move(bytes));
-      return;
-    }
-    player.writing = true;
-    player.writing_bytes = std::move(bytes);
-    player.ws.async_write(asio::buffer(player.writing_bytes), [this, &player](error_code ec, std::size_t) {
-      player.writing = false;
-      if (ec || player.queued.empty()) return;
-      std::vector<std::uint8_t> next = std::move(player.queued.front());
-      player.queued.erase(player.queued.begin());
-      Write(player, std::move(next));
-    });
-  }
-  void Listen(Player& player, std::size_t index) {
-    player.ws.async_read(player.in, [this, &player, index](error_code ec, std::size_t) {
-      if (ec) {
-        if (!player.in_match) Failed();
-        return;
-      }
-      const auto data = player.in.cdata();
-      const auto message = net::Decode({static_cast<const std::uint8_t*>(data.data()), data.size()});
-      player.in.consume(player.in.size());
-      if (message) Heard(player, index, *message);
-      Listen(player, index);
-    });
-  }
-  void Heard(Player& player, std::size_t index, const net::Message& message) {
-    const std::size_t host = index - index % 4;
-    if (const auto* welcome = std::get_if<net::Welcome>(&message)) {
-      player.seat = welcome->YourSeats[0];
-      if (index == host) {
-        for (std::size_t k = 1; k < 4; ++k) Open(host + k, "/play/" + welcome->Room);
-      } else if (++joined_[player.game] == 3) {
-        Write(*players_[host], net::Encode(net::StartMatch{4, false}));
-      }
-    } else if (std::holds_alternative<net::MatchStart>(message)) {
-      if (!player.in_match) {
-        player.in_match = true;
-        ++opened_;
-        if (index == host + 3) ConnectNextGame();
-      }
-    } else if (const auto* ticks = std::get_if<net::Ticks>(&message)) {
-      if (ticks->Inputs.empty()) return;
-      player.last_tick = ticks->FirstTick + std::uint32_t(ticks->Inputs.size()) - 1;
-      const Clock::time_point now = Clock::now();
-      if (now >= measure_from_ && now < measure_until_) {
-        ++received;
-        offsets_.emplace_back(index, std::int64_t(NowNs()) - std::int64_t(player.last_tick) * 1'000'000'000 / 30);
-      }
-    } else if (const auto* refused = std::get_if<net::Refused>(&message)) {
-      std::fprintf(stderr, "net_load: refused: %s\n", refused->Reason.c_str());
-    }
-  }
-
   void Failed() {
     if (++failed_ == 1) std::fprintf(stderr, "net_load: a connection failed\n");
     ConnectNext();
@@ -397,20 +270,6 @@ class LoadGenerator {
       const bool counting = now >= measure_from_ && now < measure_until_;
       for (std::size_t i = slot; i < players_.size(); i += slots) {
         Player& player = *players_[i];
-        if (rooms_) {
-          if (!player.in_match || player.seat < 0) continue;
-          if (player.writing) {
-            ++skipped;
-            continue;
-          }
-          // Forward, turning now and then, for the tick after the last confirmed.
-          net::Input input{player.last_tick + 1, std::uint8_t(1u << player.seat), {}};
-          const bool turn = (player.last_tick / 20 + i) % 5 == 0;
-          input.Bits.push_back(std::uint16_t((1u | (turn ? 2u : 0u)) << (3 * player.seat)));
-          if (counting) ++sent;
-          Write(player, net::Encode(input));
-          continue;
-        }
         if (player.writing) {
           ++skipped;
           continue;
@@ -426,11 +285,6 @@ class LoadGenerator {
   }
 
   const Options options_;
-  const bool rooms_ = options_.mode == Mode::Rooms;
-  const std::uint64_t fingerprint_ = rooms_ ? SimulationFingerprint(GameFloor(), TSpriteSizes{}) : 0;
-  int next_game_ = 0;
-  std::unordered_map<int, int> joined_;
-  std::vector<std::pair<std::size_t, std::int64_t>> offsets_;
   asio::io_context io_{1};
   // Keeps run_for running between the phases, when no operation is pending.
   asio::executor_work_guard<asio::io_context::executor_type> work_ = asio::make_work_guard(io_);
@@ -493,8 +347,6 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         options.mode = Mode::Relay;
       else if (mode == "echo")
         options.mode = Mode::Echo;
-      else if (mode == "rooms")
-        options.mode = Mode::Rooms;
       else
         return false;
     } else if (arg == "--connections" && value) {
@@ -512,7 +364,6 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     }
     ++i;
   }
-  if (options.mode == Mode::Rooms && options.connections % 4 != 0) return false;
   return options.connections >= 1 && options.connections <= kMaxConnections && options.seconds >= 1 &&
          options.seconds <= kMaxSeconds && options.size >= 8 && options.size <= 256 && options.per_tick >= 1 &&
          options.per_tick <= 8;
@@ -524,7 +375,7 @@ int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
     std::fprintf(stderr,
-                 "usage: net_load [--mode relay|echo|rooms] [--connections 1..%d] [--seconds 1..%d] [--size 8..256] "
+                 "usage: net_load [--mode relay|echo] [--connections 1..%d] [--seconds 1..%d] [--size 8..256] "
                  "[--per-tick 1..8] [--pin SERVER_CPU,PLAYERS_CPU]\n",
                  kMaxConnections, kMaxSeconds);
     return 2;
@@ -583,11 +434,9 @@ int main(int argc, char** argv) {
       const double p99 = Percentile(load.delays_us, 0.99);
       const double worst = load.delays_us.empty() ? 0 : *std::max_element(load.delays_us.begin(), load.delays_us.end()) / 1000.0;
       const bool relaying = options.mode != Mode::Echo;
-      std::string what = options.mode == Mode::Rooms ? "rooms" : relaying ? "relay" : "echo";
+      std::string what = relaying ? "relay" : "echo";
       what += ", " + std::to_string(options.connections) + " connections";
-      if (options.mode == Mode::Rooms)
-        what += " (" + std::to_string(options.connections / 4) + " games of 4, each playing a match)";
-      else if (relaying)
+      if (relaying)
         what += " (" + std::to_string((options.connections + 3) / 4) + " games of 4, " +
                 std::to_string(options.per_tick) + " message(s) per player per tick)";
       std::printf("net_load: %s, %.1f s measured after %lld s of warm-up\n", what.c_str(), seconds,
@@ -602,9 +451,7 @@ int main(int argc, char** argv) {
       std::printf("  load generator: %.1f %% of one core; sends skipped behind a pending write: %llu\n",
                   100 * own_cpu / seconds, static_cast<unsigned long long>(load.skipped));
       std::printf("  %s: median %.2f ms, 99th percentile %.2f ms, worst %.2f ms (%zu samples)\n",
-                  options.mode == Mode::Rooms ? "delay a tick arrives after the earliest on its clock"
-                  : relaying                  ? "delay from a tick's due time to the player"
-                                              : "round trip",
+                  relaying ? "delay from a tick's due time to the player" : "round trip",
                   p50, p99, worst,
                   load.delays_us.size());
       status = 0;
