@@ -87,8 +87,6 @@ constexpr int kPerAddress = 48;  // under the relay's own 64
 constexpr int kRepeat = 4;       // ticks a machine's input message carries
 constexpr std::uint32_t kMaxAhead = 8;
 constexpr std::uint32_t kHashEvery = 15;
-// The inputs a lead may speak of: those sent this recently (at most eight).
-constexpr std::int64_t kLeadCandidatesNs = 200 * kMs;
 
 std::int64_t NowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
@@ -303,13 +301,17 @@ struct Player {
   std::deque<std::uint8_t> Mine;    // its seat's input by tick, from MineFirst
   std::uint32_t MineFirst = 1;
   std::vector<std::uint32_t> HashesDue;
-  // Its last input messages, for the leads the relay reports.
+  // Its last input messages, for the leads the relay reports (MaxAhead and
+  // the repeats need no more), and the newest of its ticks the relay
+  // confirmed as it sent them: the relay had read the message that first
+  // carried that tick.
   struct Sent {
     std::int64_t AtNs = 0;
     std::uint32_t Newest = 0;
   };
-  std::array<Sent, 8> LastSent{};
+  std::array<Sent, 16> LastSent{};
   std::uint32_t InputsSent = 0;
+  std::uint32_t LastOnTime = 0;
 };
 
 struct Game {
@@ -638,6 +640,7 @@ class LoadGenerator {
       if (bits != 0 && bits % 2 == 0) ++counts.wrong;  // this seat never stops
       if (all >> 12) ++counts.wrong;                   // nobody asked to leave
       const bool late = !played || p.Mine[tick - p.MineFirst] != bits;
+      if (!late) p.LastOnTime = tick;
       counts.late_in_run += late;
       if (counting) {
         ++counts.confirmed;
@@ -651,19 +654,28 @@ class LoadGenerator {
     game.ClockAtMost = std::min(game.ClockAtMost, now - tickNs);
     // ... and the lead at least here: the relay read the input it speaks of
     // no earlier than it was sent, and counts whole ms. Which input that was
-    // is not said: the least of what the last few sent would say holds for
-    // any of them, unless the relay is behind by more than they span.
-    if (p.InputsSent > 30 && ticks.LeadMs > -30000 && ticks.LeadMs < 30000) {
-      std::int64_t atLeast = std::numeric_limits<std::int64_t>::max();
-      for (const Player::Sent& sent : p.LastSent)
-        if (now - sent.AtNs < kLeadCandidatesNs)
-          atLeast = std::min(atLeast, sent.AtNs + ticks.LeadMs * kMs - RelayTickNs(p.StartTick + sent.Newest - 1) - kMs);
-      if (atLeast != std::numeric_limits<std::int64_t>::max()) game.ClockAtLeast = std::max(game.ClockAtLeast, atLeast);
-    }
+    // is not said, but it is one read by now, so no older than the one that
+    // first carried LastOnTime: the least of what those since would say holds
+    // for any of them.
+    if (const auto atLeast = LeadBound(p, ticks.LeadMs)) game.ClockAtLeast = std::max(game.ClockAtLeast, *atLeast);
     if (counting) {
       if (game.Arrivals.empty()) game.Base = now - tickNs;
       game.Arrivals.push_back(std::int32_t((now - tickNs - game.Base) / 1000));
     }
+  }
+
+  std::optional<std::int64_t> LeadBound(const Player& p, std::int16_t leadMs) const {
+    if (p.LastOnTime == 0 || leadMs <= -30000 || leadMs >= 30000) return std::nullopt;
+    std::int64_t atLeast = std::numeric_limits<std::int64_t>::max();
+    bool reachesBack = false;
+    for (const Player::Sent& sent : p.LastSent) {
+      if (sent.Newest == 0) continue;
+      reachesBack |= sent.Newest <= p.LastOnTime;
+      if (sent.Newest >= p.LastOnTime)
+        atLeast = std::min(atLeast, sent.AtNs + leadMs * kMs - RelayTickNs(p.StartTick + sent.Newest - 1) - kMs);
+    }
+    if (!reachesBack) return std::nullopt;  // some it may speak of are forgotten
+    return atLeast;
   }
 
   void Fire(Player& p, std::int64_t now) {
@@ -842,7 +854,9 @@ int main(int argc, char** argv) {
   for (std::thread& t : running) t.join();
   const double seconds = options.seconds;
 
-  // Each game's delays from its relay clock as the leads place it.
+  // Each game's delays from its relay clock as the leads place it; a game
+  // whose leads said nothing (none of its inputs came in time), by its
+  // earliest arrival, which understates its delay.
   std::vector<std::int64_t> delays, slack, late;
   int unplaced = 0, inconsistent = 0;
   Counts c;
@@ -851,13 +865,15 @@ int main(int argc, char** argv) {
   for (const auto& load : loads) {
     for (const Game& game : load->Games()) {
       if (game.Arrivals.empty()) continue;
-      if (game.ClockAtLeast == std::numeric_limits<std::int64_t>::min()) {
+      std::int64_t clock = game.ClockAtLeast;
+      if (clock == std::numeric_limits<std::int64_t>::min()) {
         ++unplaced;
-        continue;
+        clock = game.ClockAtMost;
+      } else {
+        inconsistent += clock > game.ClockAtMost;
+        slack.push_back((game.ClockAtMost - clock) / 1000);
       }
-      if (game.ClockAtLeast > game.ClockAtMost) ++inconsistent;
-      slack.push_back((game.ClockAtMost - game.ClockAtLeast) / 1000);
-      const std::int64_t shift = (game.Base - game.ClockAtLeast) / 1000;
+      const std::int64_t shift = (game.Base - clock) / 1000;
       for (const std::int32_t a : game.Arrivals) delays.push_back(a + shift);
     }
     late.insert(late.end(), load->timerLateUs.begin(), load->timerLateUs.end());
@@ -885,7 +901,8 @@ int main(int argc, char** argv) {
   std::printf("  added delay from the relay's tick: median %.2f ms, 99th %.2f ms, 99.9th %.2f ms, worst %.2f ms "
               "(%zu ticks)\n",
               p50, p99, p999, worst, delays.size());
-  std::printf("  the relay's clocks placed within %.2f ms (median over games; %d games placed wrong, %d not)\n",
+  std::printf("  the relay's clocks placed within %.2f ms (median over games; %d placed wrong; %d only by their "
+              "earliest arrival, understating their delay)\n",
               Percentile(slack, 0.5), inconsistent, unplaced);
   std::printf("  own seats' confirmed inputs: %llu in the window, of which late %llu (%llu in the whole run); "
               "never sent %llu\n",
