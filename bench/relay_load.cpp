@@ -854,9 +854,11 @@ int main(int argc, char** argv) {
   for (std::thread& t : running) t.join();
   const double seconds = options.seconds;
 
-  // Each game's delays from its relay clock as the leads place it; a game
-  // whose leads said nothing (none of its inputs came in time), by its
-  // earliest arrival, which understates its delay.
+  // Each game's delays from its relay clock as the leads place it. A game
+  // whose leads said nothing (none of its inputs came in time), or placed it
+  // later than an arrival allows (a relay seconds behind, whose inputs four
+  // ticks late pass for the ones sent), goes by its earliest arrival, which
+  // understates its delay.
   std::vector<std::int64_t> delays, slack, late;
   int unplaced = 0, inconsistent = 0;
   Counts c;
@@ -869,8 +871,10 @@ int main(int argc, char** argv) {
       if (clock == std::numeric_limits<std::int64_t>::min()) {
         ++unplaced;
         clock = game.ClockAtMost;
+      } else if (clock > game.ClockAtMost) {
+        ++inconsistent;
+        clock = game.ClockAtMost;
       } else {
-        inconsistent += clock > game.ClockAtMost;
         slack.push_back((game.ClockAtMost - clock) / 1000);
       }
       const std::int64_t shift = (game.Base - clock) / 1000;
@@ -901,9 +905,9 @@ int main(int argc, char** argv) {
   std::printf("  added delay from the relay's tick: median %.2f ms, 99th %.2f ms, 99.9th %.2f ms, worst %.2f ms "
               "(%zu ticks)\n",
               p50, p99, p999, worst, delays.size());
-  std::printf("  the relay's clocks placed within %.2f ms (median over games; %d placed wrong; %d only by their "
-              "earliest arrival, understating their delay)\n",
-              Percentile(slack, 0.5), inconsistent, unplaced);
+  std::printf("  the relay's clocks placed within %.2f ms (median over games); placed by their earliest arrival "
+              "(understating their delay): %d with no lead in time, %d whose leads were misread\n",
+              Percentile(slack, 0.5), unplaced, inconsistent);
   std::printf("  own seats' confirmed inputs: %llu in the window, of which late %llu (%llu in the whole run); "
               "never sent %llu\n",
               n(c.confirmed), n(c.late), n(c.late_in_run), n(c.wrong));
