@@ -43,6 +43,7 @@
 #include <boost/beast/websocket.hpp>
 
 #include "net/ws_server.h"
+#include "process_figures.h"
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -71,14 +72,8 @@ struct Options {
   int players_cpu = -1;
 };
 
-// Keeps this process on one CPU, so that the server and the players do not
-// take turns on the same one.
 void Pin(int cpu) {
-  if (cpu < 0) return;
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  CPU_SET(cpu, &set);
-  if (::sched_setaffinity(0, sizeof set, &set) != 0) std::perror("net_load: sched_setaffinity");
+  if (cpu >= 0) PinToCpu(cpu, "net_load");
 }
 
 std::uint64_t NowNs() {
@@ -301,33 +296,11 @@ class LoadGenerator {
 
 // --- Measuring -----------------------------------------------------------------
 
-// utime + stime of a process, in seconds.
-double ProcessCpuSeconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  std::istringstream fields(text.substr(text.rfind(')') + 2));
-  std::string field;
-  unsigned long long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::stoull(field);
-    if (i == 15) stime = std::stoull(field);
-  }
-  return double(utime + stime) / double(::sysconf(_SC_CLK_TCK));
-}
-
 double OwnCpuSeconds() {
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
   return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// Resident memory of a process, in KiB.
-long ResidentKiB(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  return 0;
 }
 
 double Percentile(std::vector<std::uint32_t>& values, double p) {
@@ -408,13 +381,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "net_load: the server did not start\n");
     return 1;
   }
-  const long base_kib = ResidentKiB(server);
+  const long base_kib = StatusKiB(server, "VmRSS:");
 
   int status = 1;
   {
     LoadGenerator load(options, port);
     if (load.ConnectAll()) {
-      const long connected_kib = ResidentKiB(server);
+      const long connected_kib = StatusKiB(server, "VmRSS:");
       double server_cpu = 0, own_cpu = 0;
       const auto length = std::chrono::seconds(options.seconds);
       Clock::time_point began;
@@ -447,7 +420,7 @@ int main(int argc, char** argv) {
       std::printf("  server process: %.1f %% of one core, %.2f us per message in or out; resident %.1f MiB "
                   "(%.1f KiB more per connection)\n",
                   100 * server_cpu / seconds, messages > 0 ? 1e6 * server_cpu / messages : 0.0,
-                  double(ResidentKiB(server)) / 1024, double(connected_kib - base_kib) / options.connections);
+                  double(StatusKiB(server, "VmRSS:")) / 1024, double(connected_kib - base_kib) / options.connections);
       std::printf("  load generator: %.1f %% of one core; sends skipped behind a pending write: %llu\n",
                   100 * own_cpu / seconds, static_cast<unsigned long long>(load.skipped));
       std::printf("  %s: median %.2f ms, 99th percentile %.2f ms, worst %.2f ms (%zu samples)\n",

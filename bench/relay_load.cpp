@@ -74,6 +74,7 @@
 #include <vector>
 
 #include "net/protocol.h"
+#include "process_figures.h"
 #include "shell/replay_files.h"
 
 namespace {
@@ -109,12 +110,7 @@ struct Options {
   std::uint32_t seed = 1;
 };
 
-void Pin(int cpu) {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  CPU_SET(cpu, &set);
-  if (::sched_setaffinity(0, sizeof set, &set) != 0) std::perror("relay_load: sched_setaffinity");
-}
+void Pin(int cpu) { PinToCpu(cpu, "relay_load"); }
 
 // --- The relay's process -------------------------------------------------------
 
@@ -174,32 +170,11 @@ void StopRelay(const RelayProcess& relay) {
   ::waitpid(relay.pid, nullptr, 0);
 }
 
-// utime + stime of a process, in seconds (all its threads).
-double CpuSeconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  std::istringstream fields(text.substr(text.rfind(')') + 2));
-  std::string field;
-  unsigned long long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::stoull(field);
-    if (i == 15) stime = std::stoull(field);
-  }
-  return double(utime + stime) / double(::sysconf(_SC_CLK_TCK));
-}
-
 double ThreadCpuSeconds() {
   rusage usage{};
   ::getrusage(RUSAGE_THREAD, &usage);
   return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-long StatusKiB(pid_t pid, std::string_view field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.starts_with(field)) return std::stol(line.substr(field.size()));
-  return 0;
 }
 
 // A CPU's time as /proc/stat counts it, in seconds: busy (with whatever
@@ -840,10 +815,10 @@ int main(int argc, char** argv) {
   };
   const std::int64_t from = start + std::int64_t(options.ramp + options.settle) * 1000 * kMs;
   sleepUntil(from);
-  double relayCpu = -CpuSeconds(relay->pid);
+  double relayCpu = -ProcessCpuSeconds(relay->pid);
   const CpuTimes cpuBefore = CpuTimesOf(options.relay_cpu);
   sleepUntil(from + std::int64_t(options.seconds) * 1000 * kMs);
-  relayCpu += CpuSeconds(relay->pid);
+  relayCpu += ProcessCpuSeconds(relay->pid);
   const CpuTimes cpuAfter = CpuTimesOf(options.relay_cpu);
   // What else ran on the relay's CPU, and what the host took from it.
   const double others = std::max(0.0, cpuAfter.busy - cpuBefore.busy - relayCpu);
