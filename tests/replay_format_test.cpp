@@ -2,7 +2,7 @@
 // are no replay of this format get one clear reason, never a crash.
 #include <gtest/gtest.h>
 
-#include "platform/crc32.h"
+#include "base/crc32.h"
 #include "replay/replay.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <array>
 #include <cmath>
 
+#include "base/hash64.h"
 #include "match/computer_course.h"
 #include "match/computer_plan.h"
 #include "match/computer_sight.h"
-#include "platform/hash64.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "platform/byte_reader.h"
-#include "platform/byte_writer.h"
+#include "base/byte_reader.h"
+#include "base/byte_writer.h"
 
 namespace net {
 

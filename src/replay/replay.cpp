@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "platform/byte_reader.h"
-#include "platform/byte_writer.h"
-#include "platform/crc32.h"
+#include "base/byte_reader.h"
+#include "base/byte_writer.h"
+#include "base/crc32.h"
 
 namespace {
 

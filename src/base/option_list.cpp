@@ -1,4 +1,4 @@
-#include "shell/option_list.h"
+#include "base/option_list.h"
 
 ReadOption NextOption(std::span<const OptionInfo> table, std::span<const std::string_view> args, std::size_t& at) {
   ReadOption read;
