@@ -1,25 +1,14 @@
 #include "net/relay_fleet.h"
 
-#include <array>
 #include <cctype>
 #include <charconv>
 #include <string>
 
+#include "base/crc32.h"
+
 namespace net {
 
 namespace {
-
-constexpr std::array<std::uint32_t, 256> CrcTable() {
-  std::array<std::uint32_t, 256> table{};
-  for (std::uint32_t n = 0; n < 256; ++n) {
-    std::uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}
-
-constexpr auto kCrcTable = CrcTable();
 
 std::optional<int> ReadInt(std::string_view text) {
   int value = 0;
@@ -37,12 +26,6 @@ std::optional<Fleet> ParseFleet(std::string_view text) {
   const auto size = ReadInt(text.substr(slash + 1));
   if (!index || !size || *size < 1 || *size > MaxFleetSize || *index < 0 || *index >= *size) return std::nullopt;
   return Fleet{*index, *size};
-}
-
-std::uint32_t Crc32(std::string_view bytes) {
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (unsigned char b : bytes) c = kCrcTable[(c ^ b) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
 }
 
 int RelayForCode(std::string_view code, int size) {

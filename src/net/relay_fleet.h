@@ -24,9 +24,6 @@ struct Fleet {
 // "INDEX/SIZE", as on the relay's command line: 0 <= INDEX < SIZE <= MaxFleetSize.
 std::optional<Fleet> ParseFleet(std::string_view text);
 
-// The standard CRC-32 (as zlib, PNG and Ethernet; HAProxy's crc32 converter).
-std::uint32_t Crc32(std::string_view bytes);
-
 // Which relay of `size` holds the room `code` (any case): 0..size-1.
 int RelayForCode(std::string_view code, int size);
 
