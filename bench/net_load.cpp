@@ -48,6 +48,7 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include "base/tick.h"
 #include "match/match.h"
 #include "net/protocol.h"
 #include "net/rooms_host.h"
@@ -65,7 +66,7 @@ namespace {
 
 constexpr int kMaxConnections = 16000;
 constexpr int kMaxSeconds = 120;
-constexpr auto kTick = std::chrono::nanoseconds(1'000'000'000 / 30);
+constexpr auto kTick = std::chrono::nanoseconds(1'000'000'000 / TicksPerSecond);
 constexpr auto kWarmUp = std::chrono::seconds(2);
 constexpr auto kConnectLimit = std::chrono::seconds(60);
 
@@ -357,7 +358,8 @@ class LoadGenerator {
       const Clock::time_point now = Clock::now();
       if (now >= measure_from_ && now < measure_until_) {
         ++received;
-        offsets_.emplace_back(index, std::int64_t(NowNs()) - std::int64_t(player.last_tick) * 1'000'000'000 / 30);
+        offsets_.emplace_back(index, std::int64_t(NowNs()) -
+                                         std::int64_t(player.last_tick) * 1'000'000'000 / TicksPerSecond);
       }
     } else if (const auto* refused = std::get_if<net::Refused>(&message)) {
       std::fprintf(stderr, "net_load: refused: %s\n", refused->Reason.c_str());

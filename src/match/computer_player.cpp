@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/hash64.h"
+#include "base/tick.h"
 #include "match/computer_course.h"
 #include "match/computer_plan.h"
 #include "match/computer_sight.h"
@@ -63,7 +64,7 @@ const TLevelTraits kHard{
     .Hug = 0.3,
 };
 
-int SpawnPeriod(const TMatch& m) { return m.PowerUpSeconds * 30; }
+int SpawnPeriod(const TMatch& m) { return m.PowerUpSeconds * TicksPerSecond; }
 
 // Ticks since the power-up on the floor appeared.
 int PowerUpAge(const TMatch& m) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/tick.h"
 #include "net/replay_seats.h"
 
 namespace net {
@@ -149,7 +150,7 @@ void NetClient::StartMatch(int players, bool funny) {
 void NetClient::EndMatch() { Send(net::EndMatch{}); }
 
 double NetClient::NextIntervalMs() const {
-  const double tick = 100.0 / 3;
+  const double tick = TickPeriodMs;
   if (!HeardLead_ || !Match_) return tick;
   // Early inputs: a little slower; late ones: a little faster. Never a jump.
   return tick + std::clamp((double(LeadMs_) - kTargetLeadMs) / 8, -6.0, 6.0);

@@ -17,9 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "base/tick.h"
 #include "match/match.h"
-#include "net/connection_id.h"
 #include "net/computer_seat.h"
+#include "net/connection_id.h"
 #include "net/protocol.h"
 #include "replay/replay_recorder.h"
 
@@ -98,7 +99,7 @@ class RelayGame {
   void Broadcast(const Message& message);
   void SendLobby();
   void EndTheMatch();
-  std::uint32_t TickMs(std::uint32_t tick) const { return StartMs_ + std::uint32_t(std::uint64_t(tick) * 100 / 3); }
+  std::uint32_t TickMs(std::uint32_t tick) const { return StartMs_ + TicksToMs(tick); }
 
   RelayOptions Options_;
   RelayOutput& Out_;

@@ -2,6 +2,7 @@
 // replay), its tick input and steps with their sounds, its recording, and
 // what follows its end.
 #include "assets/catalogue.h"
+#include "base/tick.h"
 #include "match/match_drawing.h"
 #include "shell/input_bindings.h"
 #include "shell/main_form.h"
@@ -115,7 +116,7 @@ void TMainForm::MatchBranch() {
   if (steps == 1) StepMatchWith(ReadTickInput());
   if (!Game.Match) return;
   DrawMatch(*Game.Match, {ImageList, DXStars}, DXDraw, Viewer_ ? Viewer_->Replay().RecordLine : Game.HighScoreText);
-  if (Viewer_ && (Game.Match->FrameCount - 1) / 30 != CaptionSecond_) UpdateCaption();
+  if (Viewer_ && (Game.Match->FrameCount - 1) / TicksPerSecond != CaptionSecond_) UpdateCaption();
 }
 
 void TMainForm::PlaySounds(const TStepEvents& events) {

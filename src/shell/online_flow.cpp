@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "assets/catalogue.h"
+#include "base/tick.h"
 #include "match/match_drawing.h"
 #include "shell/input_bindings.h"
 #include "shell/main_form.h"
@@ -23,7 +24,7 @@ void TMainForm::LeaveOnline() {
   Online_->Leave();
   Online_.reset();
   DXTimer.ActiveOnly = true;
-  DXTimer.Interval = 33;
+  DXTimer.Interval = TimerIntervalMs;
   Game.CurrentScreen = ssMenu;
   Game.LastInputFrame = Game.FrameCount;
   UpdateCaption();
@@ -101,7 +102,7 @@ void TMainForm::FinishOnlineMatch(TMatchEnd ended, const std::string& note) {
   }
   Game.CurrentScreen = ended == TMatchEnd::FullTime ? ssResults : Hosting() ? ssMenu : ssWaiting;
   Game.LastInputFrame = 0;
-  DXTimer.Interval = 33;
+  DXTimer.Interval = TimerIntervalMs;
   IntervalCarry_ = 0;
   if (!note.empty()) OnlineNote_ = note;
   Pads.HoldOverSelect();
