@@ -6,8 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "net/ws_text.h"
 #include "net_helpers.h"
+#include "platform/ws_text.h"
 
 using nettest::WaitForStatus;
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "net/link.h"
+#include "platform/link.h"
 
 class MemoryLink final : public Link {
  public:

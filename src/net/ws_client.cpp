@@ -15,7 +15,7 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket.hpp>
 
-#include "net/ws_text.h"
+#include "platform/ws_text.h"
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;

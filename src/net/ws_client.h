@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "net/link.h"
+#include "platform/link.h"
 
 struct WsUrl {
   std::string host;  // "example.org", "127.0.0.1", "::1" (no brackets)

@@ -23,7 +23,7 @@
 #include <boost/beast/websocket.hpp>
 
 #include "net/memory_link.h"
-#include "net/ws_text.h"
+#include "platform/ws_text.h"
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;

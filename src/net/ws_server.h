@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "net/connection_id.h"
-#include "net/link.h"
 #include "net/static_site.h"
+#include "platform/link.h"
 
 struct ConnectionInfo {
   std::string remote_address;  // "203.0.113.7", "2001:db8::1"; "local" for an attached link

@@ -11,8 +11,6 @@
 
 #include "match/match.h"
 #include "persistence/high_score_place.h"
-#include "persistence/record_store.h"
-#include "persistence/replay_store.h"
 #include "platform/application.h"
 #include "platform/audio_device.h"
 #include "platform/dx_draw.h"
@@ -23,6 +21,8 @@
 #include "platform/font_cache.h"
 #include "platform/key_source.h"
 #include "platform/pad_source.h"
+#include "platform/record_store.h"
+#include "platform/replay_store.h"
 #include "platform/shared_surface.h"
 #include "platform/text_rasterizer.h"
 #include "platform/video_device.h"

@@ -1,5 +1,6 @@
 #pragma once
-// Words shared by the WebSocket server and clients.
+// Words shared by the WebSocket links (the desktop's client, the page's) and
+// the server.
 #include <cstdint>
 #include <string>
 #include <string_view>

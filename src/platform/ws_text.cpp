@@ -1,4 +1,4 @@
-#include "net/ws_text.h"
+#include "platform/ws_text.h"
 
 std::string_view TruncateUtf8(std::string_view text, std::size_t limit) {
   if (text.size() <= limit) return text;

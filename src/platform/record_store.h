@@ -3,8 +3,14 @@
 // bytes as the record file (see high_score_file.h): the browser's storage,
 // say. Every failure is silent, as with the file: a record that cannot be
 // read reads as none, and one that cannot be written is not.
+#include <cstddef>
 #include <optional>
 #include <string>
+
+// Only this many bytes at the start of a record are ever looked at: the game
+// writes a few dozen, and a huge file must neither slow the start nor fill
+// the memory.
+inline constexpr std::size_t kHighScoreReadLimit = 4096;
 
 class RecordStore {
  public:
