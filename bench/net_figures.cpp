@@ -18,11 +18,11 @@
 #include <map>
 #include <vector>
 
+#include "assets/catalogue.h"
 #include "headless_game.h"
 #include "match/match_drawing.h"
 #include "net_test_wire.h"
 #include "replay_pilot.h"
-#include "shell/replay_files.h"
 
 namespace {
 

@@ -48,12 +48,12 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include "assets/catalogue.h"
 #include "base/tick.h"
 #include "match/match.h"
 #include "net/protocol.h"
 #include "net/rooms_host.h"
 #include "net/ws_server.h"
-#include "shell/replay_files.h"
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;

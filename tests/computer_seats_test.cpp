@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "assets/catalogue.h"
 #include "assets/catalogue_index.h"
 #include "headless_game.h"
 #include "replay/replay_recorder.h"
 #include "shell/input_bindings.h"
-#include "shell/replay_files.h"
 
 namespace {
 

@@ -17,7 +17,6 @@
 #include "match/match.h"
 #include "replay/replay_recorder.h"
 #include "replay_pilot.h"
-#include "shell/replay_files.h"
 #include "shell/input_bindings.h"
 
 namespace {

@@ -4,10 +4,10 @@
 // played offline from it ends on the same census.
 #include <gtest/gtest.h>
 
+#include "assets/catalogue.h"
 #include "match/computer_player.h"
 #include "net_test_wire.h"
 #include "replay/replay_recorder.h"
-#include "shell/replay_files.h"
 
 namespace {
 

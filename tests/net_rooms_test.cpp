@@ -4,9 +4,9 @@
 
 #include <set>
 
+#include "assets/catalogue.h"
 #include "net/net_client.h"
 #include "net/relay_rooms.h"
-#include "shell/replay_files.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 // keep the same replay, and come back to the menu and the waiting screen.
 #include <gtest/gtest.h>
 
+#include "assets/catalogue.h"
 #include "base/hash64.h"
 #include "headless_game.h"
 #include "in_process_relay.h"
 #include "replay_pilot.h"
-#include "shell/replay_files.h"
 
 namespace {
 

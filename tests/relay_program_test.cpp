@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "assets/catalogue.h"
 #include "net/net_client.h"
 #include "net/relay_rooms.h"
 #include "net/ws_client.h"
 #include "net_helpers.h"
 #include "relay/relay_options.h"
-#include "shell/replay_files.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // relay without reading any file.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 struct StaticFile {
@@ -14,3 +15,7 @@ struct StaticFile {
 // The browser build linked into this program (CMake's SMUDGECLASH_WEB_SITE),
 // or, when it was not, a single index.html that says so.
 std::span<const StaticFile> EmbeddedSite();
+
+// The page as a host or relay serves it: marked with who served it ("host",
+// "relay"), so that it joins the game or offers to make one.
+std::string MarkServedBy(std::string_view html, std::string_view by);

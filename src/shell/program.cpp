@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "assets/catalogue.h"
 #include "net/static_site.h"
 #include "persistence/replay_folder.h"
 #include "persistence/replay_folder_store.h"

@@ -7,8 +7,6 @@
 #include "replay/replay_recorder.h"
 #include "screens/screens.h"
 
-SharedSurface GameFloor() { return SharedSurface(DecodeImage(imgBG1)); }
-
 namespace {
 
 std::string FingerprintText(std::uint64_t fingerprint) {

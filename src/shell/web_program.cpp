@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "assets/catalogue.h"
 #include "platform/application.h"
 #include "platform/glyph_atlas.h"
 #include "platform/glyph_text.h"
@@ -30,10 +31,9 @@
 #include "shell/command_line.h"
 #include "shell/display_choice.h"
 #include "shell/game_address.h"
-#include "shell/online_session.h"
 #include "shell/game_start.h"
+#include "shell/online_session.h"
 #include "shell/player_settings.h"
-#include "shell/replay_files.h"
 
 namespace {
 
