@@ -11,7 +11,7 @@
 #include "assets/catalogue.h"
 #include "assets/catalogue_index.h"
 #include "headless_game.h"
-#include "replay/replay_recorder.h"
+#include "replay/replay_check.h"
 #include "shell/input_bindings.h"
 
 namespace {

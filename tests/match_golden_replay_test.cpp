@@ -15,7 +15,7 @@
 #include "assets/catalogue.h"
 #include "headless_game.h"
 #include "match/match.h"
-#include "replay/replay_recorder.h"
+#include "replay/replay_check.h"
 #include "replay_pilot.h"
 #include "shell/input_bindings.h"
 

@@ -7,7 +7,7 @@
 #include "assets/catalogue.h"
 #include "match/computer_player.h"
 #include "net_test_wire.h"
-#include "replay/replay_recorder.h"
+#include "replay/replay_check.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "base/hash64.h"
 #include "headless_game.h"
 #include "in_process_relay.h"
+#include "replay/replay_check.h"
 #include "replay_pilot.h"
 
 namespace {

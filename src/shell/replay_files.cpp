@@ -4,7 +4,7 @@
 
 #include "assets/catalogue.h"
 #include "persistence/file_reading.h"
-#include "replay/replay_recorder.h"
+#include "replay/replay_check.h"
 #include "screens/screens.h"
 
 namespace {
