@@ -303,7 +303,7 @@ class LoadGenerator {
         hello.GameVersion = SMUDGECLASH_VERSION;
         hello.Fingerprint = fingerprint_;
         hello.As = index % 4 == 0 ? net::Role::Host : net::Role::Player;
-        if (hello.As == net::Role::Host) hello.HostSeats[0].Kind = net::SeatKind::Human;
+        if (hello.As == net::Role::Host) hello.HostSeats[0].Kind = TSeatKind::Remote;
         Write(player, net::Encode(hello));
         Listen(player, index);
       });

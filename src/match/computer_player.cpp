@@ -331,3 +331,8 @@ TPlayerInput ComputerInput(const TMatch& match, int player, TComputerLevel level
   }
   return {};
 }
+
+TPlayerInput ComputerSeatInput(const TMatch& match, int index, TSeatKind kind) {
+  const std::optional<TComputerLevel> level = ComputerLevelOf(kind);
+  return level ? ComputerInput(match, index + 1, *level) : TPlayerInput{};
+}

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "base/tick.h"
-#include "net/replay_seats.h"
 
 namespace net {
 
@@ -86,7 +85,11 @@ void NetClient::Rejoin(const History& history) {
   start.Players = std::uint8_t(soFar.PlayerCount);
   start.Funny = soFar.FunnyMode;
   start.RandomState = soFar.RandomState;
-  for (int s = 0; s < 4; ++s) start.Table[std::size_t(s)].Kind = FromReplaySeat(soFar.Seats[std::size_t(s)]);
+  // Every person, on whichever machine, sits at the relay's table alike.
+  for (int s = 0; s < 4; ++s) {
+    const TSeatKind kind = soFar.Seats[std::size_t(s)];
+    start.Table[std::size_t(s)].Kind = IsPerson(kind) ? TSeatKind::Remote : kind;
+  }
   Begin(start);
   // Who plays each seat now, for the predictions from here on.
   for (int s = 0; s < 4; ++s) Match_->SeatChanged(SeatChange{0, std::uint8_t(s), Lobby_.Table[std::size_t(s)]});

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "match/computer_player.h"
 #include "match/match.h"
-#include "net/computer_seat.h"
 #include "net/protocol.h"
 #include "net/rollback_match.h"
 
@@ -30,7 +30,7 @@ struct ClientOptions {
   int InputDelay = 0;
   // The input it predicts for a computer's seat: the relay's own function
   // (RelayOptions::Computer), so that predictions hold.
-  std::function<TPlayerInput(const TMatch&, int, SeatKind)> Computer = ComputerSeatInput;
+  std::function<TPlayerInput(const TMatch&, int, TSeatKind)> Computer = ComputerSeatInput;
 };
 
 class NetClient {

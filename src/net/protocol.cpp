@@ -1,5 +1,7 @@
 #include "net/protocol.h"
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "base/byte_reader.h"
@@ -31,16 +33,26 @@ std::string ReadText(ByteReader& r) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// A seat's kind in a message is its place here: a person is one, on
+// whichever machine.
+constexpr std::array<TSeatKind, 5> kSeatBytes = {TSeatKind::Open, TSeatKind::Remote, TSeatKind::ComputerEasy,
+                                                 TSeatKind::ComputerNormal, TSeatKind::ComputerHard};
+
+std::uint8_t SeatByte(TSeatKind kind) {
+  if (IsPerson(kind)) kind = TSeatKind::Remote;
+  return std::uint8_t(std::find(kSeatBytes.begin(), kSeatBytes.end(), kind) - kSeatBytes.begin());
+}
+
 void WriteSeat(ByteWriter& w, const Seat& s) {
-  w.U8(std::uint32_t(s.Kind) | (s.Connected ? 0x80u : 0u));
+  w.U8(SeatByte(s.Kind) | (s.Connected ? 0x80u : 0u));
   w.U8(s.Owner);
 }
 
 Seat ReadSeat(ByteReader& r) {
   Seat s;
   const std::uint8_t kind = r.U8("seat");
-  if ((kind & 0x7F) > std::uint8_t(SeatKind::ComputerHard)) r.Fail("unknown seat");
-  s.Kind = SeatKind(kind & 0x7F);
+  if ((kind & 0x7F) >= kSeatBytes.size()) r.Fail("unknown seat");
+  s.Kind = kSeatBytes[kind & 0x7F];
   s.Connected = (kind & 0x80) != 0;
   s.Owner = r.U8("seat");
   return s;

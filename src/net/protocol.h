@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "match/seat.h"
+
 namespace net {
 
 // Bumped whenever a message changes; both ends must speak the same.
@@ -21,23 +23,15 @@ constexpr std::size_t MaxRelayMessage = 64 * 1024;
 
 enum class Role : std::uint8_t { Player = 0, Host = 1, Spectator = 2 };
 
-// Who plays a seat, as everyone is told.
-enum class SeatKind : std::uint8_t {
-  Open = 0,            // nobody yet: a player who joins may take it
-  Human = 1,           // a person, on the host's machine or another
-  ComputerEasy = 2,
-  ComputerNormal = 3,
-  ComputerHard = 4,
-};
+// Who plays a seat, as everyone is told: nobody yet (Open), a person on the
+// host's machine or another (Remote), or a computer.
 struct Seat {
-  SeatKind Kind = SeatKind::Open;
+  TSeatKind Kind = TSeatKind::Open;
   std::uint8_t Owner = 0;  // which machine plays it: 0 the host, then in order of joining
   bool Connected = true;   // false: a person whose machine went silent
   bool operator==(const Seat&) const = default;
 };
 using Seats = std::array<Seat, 4>;
-
-inline bool IsComputer(SeatKind kind) { return kind >= SeatKind::ComputerEasy; }
 
 // --- From a player's machine to the relay -------------------------------
 
@@ -48,7 +42,7 @@ struct Hello {
   std::uint64_t Fingerprint = 0;
   Role As = Role::Player;
   std::uint8_t LocalPlayers = 1;  // 1..4; 0 for a spectator
-  // The host's own seats: Human ones are its players', computers stay
+  // The host's own seats: Remote ones are its players', computers stay
   // computers, Open ones wait for others. Ignored from anyone else.
   Seats HostSeats{};
   bool operator==(const Hello&) const = default;

@@ -4,8 +4,6 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "net/replay_seats.h"
-
 namespace net {
 
 namespace {
@@ -98,7 +96,7 @@ void RelayGame::Greet(ConnectionId id, Peer& peer, const Hello& hello) {
     for (int s = 0; s < 4; ++s) {
       Table_[std::size_t(s)].Owner = 0;
       Table_[std::size_t(s)].Connected = true;
-      if (Table_[std::size_t(s)].Kind == SeatKind::Human) {
+      if (Table_[std::size_t(s)].Kind == TSeatKind::Remote) {
         SeatPeer_[std::size_t(s)] = id;
         if (local < 4) welcome.YourSeats[std::size_t(local++)] = std::int8_t(s);
       }
@@ -109,11 +107,11 @@ void RelayGame::Greet(ConnectionId id, Peer& peer, const Hello& hello) {
     int local = 0;
     for (int s = 0; s < 4 && local < hello.LocalPlayers; ++s) {
       Seat& seat = Table_[std::size_t(s)];
-      const bool left = seat.Kind != SeatKind::Open && !seat.Connected;
-      if (seat.Kind != SeatKind::Open && !left) continue;
+      const bool left = seat.Kind != TSeatKind::Open && !seat.Connected;
+      if (seat.Kind != TSeatKind::Open && !left) continue;
       const bool inMatch = Match_ && s < Match_->PlayerCount;
       if (Match_ && !inMatch && left) continue;
-      seat = Seat{SeatKind::Human, peer.Owner, true};
+      seat = Seat{TSeatKind::Remote, peer.Owner, true};
       SeatPeer_[std::size_t(s)] = id;
       welcome.YourSeats[std::size_t(local++)] = std::int8_t(s);
       if (inMatch) {
@@ -164,7 +162,7 @@ void RelayGame::SeatLost(int s) {
   Seat& seat = Table_[std::size_t(s)];
   if (Match_ && s < Match_->PlayerCount) {
     // The match goes on: a computer plays the seat until its person returns.
-    seat = Seat{SeatKind::ComputerNormal, seat.Owner, false};
+    seat = Seat{TSeatKind::ComputerNormal, seat.Owner, false};
     Broadcast(SeatChange{std::uint32_t(Match_->FrameCount), std::uint8_t(s), seat});
   } else {
     seat = Seat{};
@@ -177,7 +175,7 @@ void RelayGame::Returned(ConnectionId id, Peer& peer) {
   for (int s = 0; s < 4; ++s) {
     Seat& seat = Table_[std::size_t(s)];
     if (seat.Owner != peer.Owner || seat.Connected || SeatPeer_[std::size_t(s)] || !IsComputer(seat.Kind)) continue;
-    seat = Seat{SeatKind::Human, peer.Owner, true};
+    seat = Seat{TSeatKind::Remote, peer.Owner, true};
     SeatPeer_[std::size_t(s)] = id;
     Held_[std::size_t(s)] = 0;
     Pending_[std::size_t(s)].clear();
@@ -225,7 +223,7 @@ void RelayGame::StartTheMatch(const StartMatch& start) {
   TRandom random = TRandom::FromState(seed);
   // Seats in the match that nobody took play as computers.
   for (int s = 0; s < start.Players; ++s)
-    if (Table_[std::size_t(s)].Kind == SeatKind::Open) Table_[std::size_t(s)] = Seat{SeatKind::ComputerNormal, 0, true};
+    if (Table_[std::size_t(s)].Kind == TSeatKind::Open) Table_[std::size_t(s)] = Seat{TSeatKind::ComputerNormal, 0, true};
   Match_ = ::StartMatch(start.Players, start.Funny, random, Floor_);
   MatchStartTick_ = Tick_ + Options_.StartLeadTicks;
   // Silence counts from the start: machines say nothing between matches.
@@ -236,7 +234,7 @@ void RelayGame::StartTheMatch(const StartMatch& start) {
   Held_.fill(0);
   Hashes_.clear();
   std::array<TSeatKind, 4> seats{};
-  for (int s = 0; s < 4; ++s) seats[std::size_t(s)] = ReplaySeat(Table_[std::size_t(s)]);
+  for (int s = 0; s < 4; ++s) seats[std::size_t(s)] = Table_[std::size_t(s)].Kind;
   Recorder_.Begin(*Match_, Options_.Fingerprint, seats, "", Options_.GameVersion);
   Broadcast(MatchStart{MatchStartTick_, Tick_, start.Players, start.Funny, seed, Table_});
   if (OnEvent) OnEvent(RelayEvent::Started, std::to_string(start.Players) + " players");
@@ -247,7 +245,7 @@ void RelayGame::EndTheMatch() {
   Recorder_.Finish();
   // Seats of people who went away during the match are free again.
   for (int s = 0; s < 4; ++s)
-    if (!SeatPeer_[std::size_t(s)] && Table_[std::size_t(s)].Kind == SeatKind::ComputerNormal &&
+    if (!SeatPeer_[std::size_t(s)] && Table_[std::size_t(s)].Kind == TSeatKind::ComputerNormal &&
         !Table_[std::size_t(s)].Connected)
       Table_[std::size_t(s)] = Seat{};
   SendLobby();

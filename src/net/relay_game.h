@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "base/tick.h"
+#include "match/computer_player.h"
 #include "match/match.h"
-#include "net/computer_seat.h"
 #include "net/connection_id.h"
 #include "net/protocol.h"
 #include "replay/replay_recorder.h"
@@ -45,7 +45,7 @@ struct RelayOptions {
   std::function<std::uint64_t()> NewSeed;
   // A computer's input for seat `index` from the match as it stands: the
   // computer player's own unless a test stands in for it.
-  std::function<TPlayerInput(const TMatch&, int index, SeatKind level)> Computer = ComputerSeatInput;
+  std::function<TPlayerInput(const TMatch&, int index, TSeatKind level)> Computer = ComputerSeatInput;
 };
 
 // What happened in the game, for the relay's log.

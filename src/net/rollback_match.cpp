@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "net/replay_seats.h"
-
 namespace net {
 
 namespace {
@@ -15,14 +13,14 @@ constexpr std::size_t kRepeat = 4;
 
 RollbackMatch::RollbackMatch(const MatchStart& start, const SharedSurface& floor, std::array<bool, 4> mine,
                              std::uint64_t fingerprint, const std::string& gameVersion,
-                             std::function<TPlayerInput(const TMatch&, int, SeatKind)> computer)
+                             std::function<TPlayerInput(const TMatch&, int, TSeatKind)> computer)
     : Mine_(mine),
       Table_(start.Table),
       Computer_(std::move(computer)),
       Confirmed_(::StartMatch(start.Players, start.Funny, TRandom::FromState(start.RandomState), floor)),
       Current_(Confirmed_) {
   std::array<TSeatKind, 4> seats{};
-  for (int s = 0; s < 4; ++s) seats[std::size_t(s)] = ReplaySeat(Table_[std::size_t(s)]);
+  for (int s = 0; s < 4; ++s) seats[std::size_t(s)] = Table_[std::size_t(s)].Kind;
   Recorder_.Begin(Confirmed_, fingerprint, seats, "", gameVersion);
 }
 

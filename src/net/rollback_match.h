@@ -33,7 +33,7 @@ class RollbackMatch {
   // computer is predicted like a person).
   RollbackMatch(const MatchStart& start, const SharedSurface& floor, std::array<bool, 4> mine,
                 std::uint64_t fingerprint, const std::string& gameVersion,
-                std::function<TPlayerInput(const TMatch&, int, SeatKind)> computer = {});
+                std::function<TPlayerInput(const TMatch&, int, TSeatKind)> computer = {});
 
   // The match to show: the current one, predicted past the last confirmed tick.
   TMatch& Current() { return Current_; }
@@ -77,7 +77,7 @@ class RollbackMatch {
 
   std::array<bool, 4> Mine_{};
   Seats Table_{};
-  std::function<TPlayerInput(const TMatch&, int, SeatKind)> Computer_;
+  std::function<TPlayerInput(const TMatch&, int, TSeatKind)> Computer_;
   TMatch Confirmed_;
   TMatch Current_;
   // This machine's input by tick, from the first not yet confirmed.

@@ -9,7 +9,7 @@ void ReplayRecorder::Begin(const TMatch& match, std::uint64_t fingerprint, const
   Replay_.PlayerCount = match.PlayerCount;
   Replay_.FunnyMode = match.FunnyMode;
   Replay_.Seats = seats;
-  for (int i = match.PlayerCount; i < 4; ++i) Replay_.Seats[std::size_t(i)] = TSeatKind::Empty;
+  for (int i = match.PlayerCount; i < 4; ++i) Replay_.Seats[std::size_t(i)] = TSeatKind::Open;
   Replay_.RecordLine = match.PlayerCount == 1 ? recordLine : std::string();
   Replay_.Inputs.reserve(std::size_t(match.EndFrame()));
   Recording_ = true;

@@ -26,23 +26,20 @@ constexpr int kHeldY = 318;
 constexpr const char* kActionNames[] = {"forward", "turn left", "turn right"};
 
 // Keyboard, controller, then the computer from easy to hard, and round.
-TSeat NextSeat(const TSeat& seat) {
-  switch (seat.Control) {
-    case TSeatControl::Keyboard: return {TSeatControl::Controller};
-    case TSeatControl::Controller: return {TSeatControl::Computer, TComputerLevel::Easy};
-    case TSeatControl::Computer: break;
+TSeatKind NextSeat(TSeatKind seat) {
+  switch (seat) {
+    case TSeatKind::Keyboard: return TSeatKind::Controller;
+    case TSeatKind::Controller: return TSeatKind::ComputerEasy;
+    case TSeatKind::ComputerEasy: return TSeatKind::ComputerNormal;
+    case TSeatKind::ComputerNormal: return TSeatKind::ComputerHard;
+    default: return TSeatKind::Keyboard;
   }
-  if (seat.Level == TComputerLevel::Hard) return {TSeatControl::Keyboard};
-  return {TSeatControl::Computer, TComputerLevel(int(seat.Level) + 1)};
 }
 
-std::string SeatText(const TSeat& seat, bool padSeated) {
-  switch (seat.Control) {
-    case TSeatControl::Keyboard: return padSeated ? "Keyboard + pad" : "Keyboard";
-    case TSeatControl::Controller: return padSeated ? "Controller" : "Controller (none)";
-    case TSeatControl::Computer: break;
-  }
-  return "Computer, " + std::string(ComputerLevelName(seat.Level));
+std::string SeatText(TSeatKind seat, bool padSeated) {
+  if (const auto level = ComputerLevelOf(seat)) return "Computer, " + std::string(ComputerLevelName(*level));
+  if (seat == TSeatKind::Controller) return padSeated ? "Controller" : "Controller (none)";
+  return padSeated ? "Keyboard + pad" : "Keyboard";
 }
 
 std::string Labels(const TSlotKeys& keys, const KeySource& labels) {
@@ -149,7 +146,7 @@ TScreenRequests PlayersBranch(const TScreenContext& screen, TPlayersScreen& stat
         asks.LeavePlayers = true;
       }
     } else if (state.Column == 0) {
-      TSeat& seat = players.Choice.Seats.Seat[std::size_t(state.Row)];
+      TSeatKind& seat = players.Choice.Seats.Seat[std::size_t(state.Row)];
       seat = NextSeat(seat);
       players.Seats.Seat[std::size_t(state.Row)] = seat;
     } else {

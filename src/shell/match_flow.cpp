@@ -28,15 +28,11 @@ std::uint64_t TMainForm::Fingerprint() {
 }
 
 std::array<TSeatKind, 4> TMainForm::SeatKinds() const {
-  std::array<TSeatKind, 4> seats{};
+  // A person's seat is remembered by what they played with.
+  std::array<TSeatKind, 4> seats = Seats.Seat;
   for (int n = 1; n <= 4; ++n) {
     TSeatKind& kind = seats[std::size_t(n - 1)];
-    if (const auto level = Seats.Computer(n))
-      kind = *level == TComputerLevel::Easy   ? TSeatKind::ComputerEasy
-             : *level == TComputerLevel::Hard ? TSeatKind::ComputerHard
-                                              : TSeatKind::ComputerNormal;
-    else
-      kind = Pads.PadOf(n) ? TSeatKind::Controller : TSeatKind::Keyboard;
+    if (!IsComputer(kind)) kind = Pads.PadOf(n) ? TSeatKind::Controller : TSeatKind::Keyboard;
   }
   return seats;
 }

@@ -116,8 +116,8 @@ TWaitingInfo TMainForm::WaitingInfo() const {
   for (int s = 0; s < 4; ++s) {
     const net::Seat& seat = table[std::size_t(s)];
     TWaitingSeat& shown = info.Seats[std::size_t(s)];
-    if (seat.Kind == net::SeatKind::Open) continue;
-    shown.Who = seat.Kind == net::SeatKind::Human ? TWaitingSeat::Person : TWaitingSeat::Computer;
+    if (seat.Kind == TSeatKind::Open) continue;
+    shown.Who = IsPerson(seat.Kind) ? TWaitingSeat::Person : TWaitingSeat::Computer;
     shown.Away = !seat.Connected;
     for (std::int8_t mine : client.Me().YourSeats)
       if (mine == s) shown.Who = TWaitingSeat::You;

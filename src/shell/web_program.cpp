@@ -84,7 +84,7 @@ void GoOnline(WebGame& game, const CommandLine& options) {
   client.LocalPlayers = options.LocalPlayers;
   client.InputDelay = options.InputDelay;
   if (creating)
-    for (int s = 0; s < options.LocalPlayers; ++s) client.HostSeats[std::size_t(s)].Kind = net::SeatKind::Human;
+    for (int s = 0; s < options.LocalPlayers; ++s) client.HostSeats[std::size_t(s)].Kind = TSeatKind::Remote;
   game.Form->OnRoom = [](const std::string& where) { web_show_room(where.c_str()); };
   game.Form->GoOnline(
       std::make_unique<OnlineSession>(std::make_unique<WebSocketLink>(url), client, GameFloor(), GameWhere(url)));
