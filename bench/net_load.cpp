@@ -388,12 +388,12 @@ class LoadGenerator {
   }
 
   // Every millisecond, the players whose turn it is send: each player once
-  // per 33 ms, spread evenly.
+  // a tick (the game's timer interval), spread evenly.
   void Beat(Clock::time_point at) {
     timer_.expires_at(at);
     timer_.async_wait([this, at](error_code ec) {
       if (ec) return;
-      const std::size_t slots = 33;
+      const std::size_t slots = TimerIntervalMs;
       const std::size_t slot = beat_++ % slots;
       const Clock::time_point now = Clock::now();
       const bool counting = now >= measure_from_ && now < measure_until_;
@@ -408,7 +408,9 @@ class LoadGenerator {
           // Forward, turning now and then, for the tick after the last confirmed.
           net::Input input{player.last_tick + 1, std::uint8_t(1u << player.seat), {}};
           const bool turn = (player.last_tick / 20 + i) % 5 == 0;
-          input.Bits.push_back(std::uint16_t((1u | (turn ? 2u : 0u)) << (3 * player.seat)));
+          TTickInput held;
+          held.Players[std::size_t(player.seat)] = {true, turn, false};
+          input.Bits.push_back(held.Bits());
           if (counting) ++sent;
           Write(player, net::Encode(input));
           continue;

@@ -61,7 +61,15 @@ struct Input {
 };
 constexpr std::size_t MaxInputTicks = 8;
 
-// The hash of the sender's confirmed match at a tick, to be compared.
+// How many of its last ticks each side sends each time: a machine its
+// players' inputs, the relay the confirmed ticks.
+constexpr std::size_t RepeatTicks = 4;
+static_assert(RepeatTicks <= MaxInputTicks);
+
+// The hash of the sender's confirmed match at a tick, to be compared: the
+// relay and every machine hash theirs at every tick that is a multiple of
+// StateHashEvery.
+constexpr std::int32_t StateHashEvery = 15;
 struct StateHash {
   std::uint32_t Tick = 0;
   std::uint64_t Hash = 0;

@@ -116,7 +116,7 @@ void RelayGame::Greet(ConnectionId id, Peer& peer, const Hello& hello) {
       welcome.YourSeats[std::size_t(local++)] = std::int8_t(s);
       if (inMatch) {
         // From the next tick on, its own inputs again.
-        Held_[std::size_t(s)] = 0;
+        Held_[std::size_t(s)] = {};
         Pending_[std::size_t(s)].clear();
         Broadcast(SeatChange{std::uint32_t(Match_->FrameCount), std::uint8_t(s), seat});
       }
@@ -177,7 +177,7 @@ void RelayGame::Returned(ConnectionId id, Peer& peer) {
     if (seat.Owner != peer.Owner || seat.Connected || SeatPeer_[std::size_t(s)] || !IsComputer(seat.Kind)) continue;
     seat = Seat{TSeatKind::Remote, peer.Owner, true};
     SeatPeer_[std::size_t(s)] = id;
-    Held_[std::size_t(s)] = 0;
+    Held_[std::size_t(s)] = {};
     Pending_[std::size_t(s)].clear();
     if (Match_) Broadcast(SeatChange{std::uint32_t(Match_->FrameCount), std::uint8_t(s), seat});
   }
@@ -198,12 +198,12 @@ void RelayGame::TakeInput(ConnectionId id, const Peer& peer, const Input& input,
     if (!(input.SeatMask >> s & 1) || SeatPeer_[std::size_t(s)] != id || peer.Gone) continue;
     auto& pending = Pending_[std::size_t(s)];
     for (std::size_t i = 0; i < input.Bits.size(); ++i) {
-      const std::uint8_t bits = std::uint8_t(input.Bits[i] >> (3 * s) & 7);
+      const TPlayerInput held = TTickInput::FromBits(input.Bits[i]).Players[std::size_t(s)];
       const std::uint32_t tick = input.FirstTick + std::uint32_t(i);
       if (tick >= open)
-        pending.emplace(tick, bits);  // a repeat of a tick it sent before changes nothing
+        pending.emplace(tick, held);  // a repeat of a tick it sent before changes nothing
       else if (tick == last)
-        pending[open] = bits;  // too late for its tick: it counts from the first still open
+        pending[open] = held;  // too late for its tick: it counts from the first still open
     }
   }
 }
@@ -231,7 +231,7 @@ void RelayGame::StartTheMatch(const StartMatch& start) {
   EndAsked_ = false;
   Recent_.clear();
   for (auto& pending : Pending_) pending.clear();
-  Held_.fill(0);
+  Held_.fill({});
   Hashes_.clear();
   std::array<TSeatKind, 4> seats{};
   for (int s = 0; s < 4; ++s) seats[std::size_t(s)] = Table_[std::size_t(s)].Kind;
@@ -297,12 +297,12 @@ void RelayGame::ConfirmTick(std::uint32_t /*nowMs*/) {
       Held_[std::size_t(s)] = it->second;
       it = pending.erase(it);
     }
-    input.Players[std::size_t(s)] = TPlayerInput::FromBits(Held_[std::size_t(s)]);
+    input.Players[std::size_t(s)] = Held_[std::size_t(s)];
   }
   input.Leave = EndAsked_;
   const TStepEvents events = StepMatch(m, input);
   Recorder_.Stepped(input, events, m);
-  if (events.Ended == TMatchEnd::None && m.FrameCount % std::int32_t(Options_.HashEvery) == 0) {
+  if (events.Ended == TMatchEnd::None && m.FrameCount % StateHashEvery == 0) {
     Hashes_[std::uint32_t(m.FrameCount)] = MatchHash(m);
     // Old hashes go: a machine that is that far behind has other troubles.
     while (Hashes_.size() > 64) Hashes_.erase(Hashes_.begin());
@@ -310,7 +310,7 @@ void RelayGame::ConfirmTick(std::uint32_t /*nowMs*/) {
   // Each machine hears the last few confirmed ticks, and how early its
   // inputs came.
   Recent_.push_back(input.Bits());
-  if (Recent_.size() > kRepeatTicks) Recent_.erase(Recent_.begin());
+  if (Recent_.size() > RepeatTicks) Recent_.erase(Recent_.begin());
   const std::uint32_t first = tick + 1 - std::uint32_t(Recent_.size());
   for (const auto& [id, peer] : Peers_)
     if (peer.Greeted) Out_.Send(id, Encode(Ticks{first, Recent_, peer.LeadMs}));

@@ -40,7 +40,6 @@ struct RelayOptions {
   int MaxPeople = 16;          // players and spectators together
   std::uint32_t SilentMs = 3000;  // a player silent this long counts as gone
   std::uint32_t StartLeadTicks = 10;  // a match starts this long after the host asks
-  std::uint32_t HashEvery = 15;
   // A seed for each match's generator; the relay draws it from its clock.
   std::function<std::uint64_t()> NewSeed;
   // A computer's input for seat `index` from the match as it stands: the
@@ -118,11 +117,10 @@ class RelayGame {
   std::optional<TMatch> Match_;
   std::uint32_t MatchStartTick_ = 0;  // the relay tick of match tick 1
   bool EndAsked_ = false;
-  std::array<std::map<std::uint32_t, std::uint8_t>, 4> Pending_;  // early inputs by match tick
-  std::array<std::uint8_t, 4> Held_{};
+  std::array<std::map<std::uint32_t, TPlayerInput>, 4> Pending_;  // early inputs by match tick
+  std::array<TPlayerInput, 4> Held_{};
   ReplayRecorder Recorder_;
   std::map<std::uint32_t, std::uint64_t> Hashes_;  // of recent confirmed ticks
-  static constexpr std::size_t kRepeatTicks = 4;
   std::vector<std::uint16_t> Recent_;  // the last confirmed ticks' inputs
 };
 

@@ -4,13 +4,6 @@
 
 namespace net {
 
-namespace {
-
-// How many of its last ticks a machine sends each time.
-constexpr std::size_t kRepeat = 4;
-
-}  // namespace
-
 RollbackMatch::RollbackMatch(const MatchStart& start, const SharedSurface& floor, std::array<bool, 4> mine,
                              std::uint64_t fingerprint, const std::string& gameVersion,
                              std::function<TPlayerInput(const TMatch&, int, TSeatKind)> computer)
@@ -32,24 +25,26 @@ bool RollbackMatch::CanAdvance() const {
 TTickInput RollbackMatch::Predicted(std::uint32_t tick, const TMatch& before) const {
   TTickInput in;
   for (int s = 0; s < before.PlayerCount; ++s) {
-    std::uint8_t bits = LastHeld_[std::size_t(s)];
+    TPlayerInput& player = in.Players[std::size_t(s)];
     if (Mine_[std::size_t(s)]) {
       const std::size_t at = tick - MyFirstTick_;
-      bits = tick >= MyFirstTick_ && at < MyInputs_.size() ? std::uint8_t(MyInputs_[at] >> (3 * s) & 7) : 0;
+      if (tick >= MyFirstTick_ && at < MyInputs_.size())
+        player = TTickInput::FromBits(MyInputs_[at]).Players[std::size_t(s)];
     } else if (IsComputer(Table_[std::size_t(s)].Kind) && Computer_) {
-      in.Players[std::size_t(s)] = Computer_(before, s, Table_[std::size_t(s)].Kind);
-      continue;
+      player = Computer_(before, s, Table_[std::size_t(s)].Kind);
+    } else {
+      player = LastHeld_.Players[std::size_t(s)];
     }
-    in.Players[std::size_t(s)] = TPlayerInput::FromBits(bits);
   }
   return in;
 }
 
 TStepEvents RollbackMatch::Advance(const TTickInput& mine) {
   const std::uint32_t tick = std::uint32_t(Current_.FrameCount);
-  std::uint16_t bits = 0;
+  TTickInput own;
   for (int s = 0; s < 4; ++s)
-    if (Mine_[std::size_t(s)]) bits = std::uint16_t(bits | mine.Players[std::size_t(s)].Bits() << (3 * s));
+    if (Mine_[std::size_t(s)]) own.Players[std::size_t(s)] = mine.Players[std::size_t(s)];
+  const std::uint16_t bits = own.Bits();
   if (MyInputs_.empty()) MyFirstTick_ = tick;
   // Ticks this machine skipped while the relay ran ahead held nothing new.
   while (MyFirstTick_ + MyInputs_.size() < tick) MyInputs_.push_back(MyInputs_.empty() ? 0 : MyInputs_.back());
@@ -63,7 +58,7 @@ Input RollbackMatch::RecentInputs() const {
   Input out;
   for (int s = 0; s < 4; ++s)
     if (Mine_[std::size_t(s)]) out.SeatMask = std::uint8_t(out.SeatMask | 1 << s);
-  const std::size_t n = std::min(MyInputs_.size(), kRepeat);
+  const std::size_t n = std::min(MyInputs_.size(), RepeatTicks);
   out.FirstTick = MyFirstTick_ + std::uint32_t(MyInputs_.size() - n);
   out.Bits.assign(MyInputs_.end() - std::ptrdiff_t(n), MyInputs_.end());
   return out;
@@ -87,9 +82,9 @@ int RollbackMatch::Resolve() {
     const TTickInput input = TTickInput::FromBits(bits);
     const TStepEvents events = StepMatch(Confirmed_, input);
     Recorder_.Stepped(input, events, Confirmed_);
-    if (events.Ended == TMatchEnd::None && Confirmed_.FrameCount % 15 == 0)
+    if (events.Ended == TMatchEnd::None && Confirmed_.FrameCount % StateHashEvery == 0)
       Hashes_.push_back({std::uint32_t(Confirmed_.FrameCount), MatchHash(Confirmed_)});
-    for (int s = 0; s < 4; ++s) LastHeld_[std::size_t(s)] = std::uint8_t(bits >> (3 * s) & 7);
+    LastHeld_ = input;
     if (PlayedWith_.empty()) {
       wrong = true;  // the relay is ahead of this machine
     } else {
@@ -98,7 +93,7 @@ int RollbackMatch::Resolve() {
     }
   }
   // This machine's own inputs older than the repeats it sends are done with.
-  while (MyInputs_.size() > kRepeat && MyFirstTick_ < std::uint32_t(Confirmed_.FrameCount)) {
+  while (MyInputs_.size() > RepeatTicks && MyFirstTick_ < std::uint32_t(Confirmed_.FrameCount)) {
     MyInputs_.pop_front();
     ++MyFirstTick_;
   }

@@ -9,8 +9,8 @@
 // before the match's last tick, the machine waits for the relay.
 //
 // The confirmed match is what counts: it is recorded as the replay, its hash
-// goes to the relay every 15 ticks, and the match ends only when it does, so
-// that every machine shows the same results.
+// goes to the relay every StateHashEvery ticks, and the match ends only when
+// it does, so that every machine shows the same results.
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -87,7 +87,7 @@ class RollbackMatch {
   std::deque<std::uint16_t> PlayedWith_;
   // Confirmed inputs received but not yet played, from the first not yet confirmed.
   std::deque<std::uint16_t> Received_;
-  std::array<std::uint8_t, 4> LastHeld_{};  // each seat's last confirmed input
+  TTickInput LastHeld_;  // the last confirmed tick's input
   std::vector<std::pair<std::uint32_t, SeatChange>> SeatChanges_;
   ReplayRecorder Recorder_;
   std::vector<StateHash> Hashes_;
