@@ -51,9 +51,9 @@
 #include "assets/catalogue.h"
 #include "base/tick.h"
 #include "match/match.h"
-#include "net/protocol.h"
-#include "net/rooms_host.h"
-#include "net/ws_server.h"
+#include "net/relay/rooms_host.h"
+#include "net/transport/ws_server.h"
+#include "net/wire/protocol.h"
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;

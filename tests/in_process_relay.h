@@ -4,7 +4,7 @@
 #include <deque>
 #include <memory>
 
-#include "net/relay_game.h"
+#include "net/relay/relay_game.h"
 #include "platform/link.h"
 
 class InProcessRelay : public net::RelayOutput {

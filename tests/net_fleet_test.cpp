@@ -5,8 +5,8 @@
 #include <array>
 
 #include "base/crc32.h"
-#include "net/relay_fleet.h"
-#include "net/relay_rooms.h"
+#include "net/relay/relay_fleet.h"
+#include "net/relay/relay_rooms.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "net/ws_server.h"
+#include "net/transport/ws_server.h"
 #include "platform/link.h"
 
 namespace nettest {

@@ -2,7 +2,7 @@
 // no well-formed message refused, whatever they are.
 #include <gtest/gtest.h>
 
-#include "net/protocol.h"
+#include "net/wire/protocol.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "assets/catalogue.h"
-#include "net/net_client.h"
-#include "net/relay_rooms.h"
+#include "net/client/net_client.h"
+#include "net/relay/relay_rooms.h"
 
 namespace {
 

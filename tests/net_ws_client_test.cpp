@@ -1,4 +1,4 @@
-#include "net/ws_client.h"
+#include "net/transport/ws_client.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

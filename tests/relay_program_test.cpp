@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "assets/catalogue.h"
-#include "net/net_client.h"
-#include "net/relay_rooms.h"
-#include "net/ws_client.h"
+#include "net/client/net_client.h"
+#include "net/relay/relay_rooms.h"
+#include "net/transport/ws_client.h"
 #include "net_helpers.h"
 #include "relay/relay_options.h"
 

@@ -15,8 +15,8 @@
 
 #include "assets/catalogue.h"
 #include "match/match.h"
-#include "net/rooms_host.h"
-#include "net/static_site.h"
+#include "net/relay/rooms_host.h"
+#include "net/transport/static_site.h"
 #include "relay/relay_options.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <span>
 
 #include "base/option_list.h"
-#include "net/relay_fleet.h"
+#include "net/relay/relay_fleet.h"
 #include <string>
 #include <string_view>
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "net/net_client.h"
+#include "net/client/net_client.h"
 #include "platform/link.h"
 
 class OnlineSession {

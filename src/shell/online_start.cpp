@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "net/local_address.h"
-#include "net/ws_client.h"
+#include "net/transport/local_address.h"
+#include "net/transport/ws_client.h"
 
 OnlineStart StartOnline(const CommandLine& options, std::uint64_t fingerprint, const SharedSurface& floor,
                         std::span<const StaticFile> site, std::string& error) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "assets/catalogue.h"
-#include "net/static_site.h"
+#include "net/transport/static_site.h"
 #include "persistence/replay_folder.h"
 #include "persistence/replay_folder_store.h"
 #include "persistence/settings_file.h"

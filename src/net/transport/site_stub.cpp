@@ -2,7 +2,7 @@
 // CMake's SMUDGECLASH_WEB_SITE names a built page to embed instead.
 #include <cstdint>
 
-#include "net/static_site.h"
+#include "net/transport/static_site.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "net/relay_game.h"
+#include "net/relay/relay_game.h"
 
 #include <algorithm>
 #include <cinttypes>

@@ -1,4 +1,4 @@
-#include "net/relay_host.h"
+#include "net/relay/relay_host.h"
 
 namespace net {
 

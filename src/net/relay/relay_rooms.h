@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "net/relay_fleet.h"
-#include "net/relay_game.h"
+#include "net/relay/relay_fleet.h"
+#include "net/relay/relay_game.h"
 
 namespace net {
 

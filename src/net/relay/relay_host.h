@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "net/relay_game.h"
-#include "net/ws_server.h"
+#include "net/relay/relay_game.h"
+#include "net/transport/ws_server.h"
 
 namespace net {
 

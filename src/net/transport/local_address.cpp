@@ -1,4 +1,4 @@
-#include "net/local_address.h"
+#include "net/transport/local_address.h"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>

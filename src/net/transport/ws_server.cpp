@@ -1,4 +1,4 @@
-#include "net/ws_server.h"
+#include "net/transport/ws_server.h"
 
 #include <algorithm>
 #include <atomic>
@@ -22,7 +22,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
-#include "net/memory_link.h"
+#include "net/transport/memory_link.h"
 #include "platform/ws_text.h"
 
 namespace asio = boost::asio;

@@ -1,4 +1,4 @@
-#include "net/static_site.h"
+#include "net/transport/static_site.h"
 
 std::string MarkServedBy(std::string_view html, std::string_view by) {
   const std::string meta = "<meta name=\"smudgeclash-served-by\" content=\"" + std::string(by) + "\">";

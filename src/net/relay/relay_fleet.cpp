@@ -1,4 +1,4 @@
-#include "net/relay_fleet.h"
+#include "net/relay/relay_fleet.h"
 
 #include <cctype>
 #include <charconv>

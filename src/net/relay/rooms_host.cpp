@@ -1,4 +1,4 @@
-#include "net/rooms_host.h"
+#include "net/relay/rooms_host.h"
 
 namespace net {
 

@@ -9,8 +9,8 @@
 #include <span>
 #include <string>
 
-#include "net/relay_rooms.h"
-#include "net/ws_server.h"
+#include "net/relay/relay_rooms.h"
+#include "net/transport/ws_server.h"
 
 namespace net {
 

@@ -1,4 +1,4 @@
-#include "net/rollback_match.h"
+#include "net/client/rollback_match.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "net/net_client.h"
+#include "net/client/net_client.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "net/protocol.h"
+#include "net/wire/protocol.h"
 
 #include <algorithm>
 #include <array>

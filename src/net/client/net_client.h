@@ -15,8 +15,8 @@
 
 #include "match/computer_player.h"
 #include "match/match.h"
-#include "net/protocol.h"
-#include "net/rollback_match.h"
+#include "net/client/rollback_match.h"
+#include "net/wire/protocol.h"
 
 namespace net {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "net/connection_id.h"
-#include "net/static_site.h"
+#include "net/transport/connection_id.h"
+#include "net/transport/static_site.h"
 #include "platform/link.h"
 
 struct ConnectionInfo {

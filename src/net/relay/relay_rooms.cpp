@@ -1,4 +1,4 @@
-#include "net/relay_rooms.h"
+#include "net/relay/relay_rooms.h"
 
 #include <algorithm>
 #include <cctype>

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "match/match.h"
-#include "net/protocol.h"
+#include "net/wire/protocol.h"
 #include "replay/replay_recorder.h"
 
 namespace net {

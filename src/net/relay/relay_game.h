@@ -20,8 +20,8 @@
 #include "base/tick.h"
 #include "match/computer_player.h"
 #include "match/match.h"
-#include "net/connection_id.h"
-#include "net/protocol.h"
+#include "net/transport/connection_id.h"
+#include "net/wire/protocol.h"
 #include "replay/replay_recorder.h"
 
 namespace net {
