@@ -19,17 +19,17 @@ set(platform/headless ${platform} platform/headless/)
 set(platform/win ${platform} platform/win/)
 set(assets ${platform} assets/)
 set(match ${platform} assets/catalogue_index.h match/)
-set(replay ${platform} match/ replay/)
+set(replay ${platform} assets/ match/ replay/)
 set(net/wire base/ match/ net/wire/)
 set(net/transport ${platform} net/transport/)
 set(net/client ${replay} net/wire/ net/client/)
 set(net/relay ${replay} net/wire/ net/transport/ net/relay/)
-set(relay ${replay} assets/ net/wire/ net/transport/ net/relay/ relay/)
+set(relay ${replay} net/wire/ net/transport/ net/relay/ relay/)
 set(persistence ${platform} persistence/)
 # The screens read the shell's game state, its action states and the players'
 # settings: one layer, the game's, in two folders.
-set(screens ${platform} assets/ match/ screens/ shell/game_state.h shell/input_bindings.h shell/player_settings.h)
-set(shell ${replay} assets/ persistence/ screens/ shell/ net/wire/ net/client/ net/relay/ net/transport/)
+set(screens ${replay} screens/ shell/game_state.h shell/input_bindings.h shell/player_settings.h)
+set(shell ${replay} persistence/ screens/ shell/ net/wire/ net/client/ net/relay/ net/transport/)
 # The programs' entries put a game together with the forms of a platform.
 set(program ${shell} platform/sdl/ platform/web/ platform/headless/ platform/win/ program/)
 
