@@ -2,7 +2,9 @@
 // (or near it) takes the mark there and selects it in the next tick, even
 // right after another action; a tap far from every item, or in a match,
 // does nothing; the Players screen's cells step seats and listen for keys;
-// the touch controls' held states drive player 1 whatever its keys.
+// a touch press acts in the next tick, once even if let go before it, and
+// repeats when held as a key does; touch controls drive player 1 whatever
+// its keys.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -119,6 +121,37 @@ TEST(ScreenTaps, PlayersScreenCellsStepSeatsListenForKeysAndTheEntriesAct) {
   EXPECT_EQ(g.Game().CurrentScreen, ssMenu);
 }
 
+TEST(ScreenTaps, TouchPressesActAtOnceEvenLetGoBeforeTheTickAndRepeatWhenHeld) {
+  HeadlessGame g;
+  const auto hold = [&](std::initializer_list<int> states) {
+    TDXInput::StateSet held{};
+    for (int s : states) held[std::size_t(s)] = true;
+    g.Form->HoldTouch(held);
+  };
+  const auto item = [&] { return g.Game().MenuColumn * 10 + g.Game().MenuRow; };
+  // Straight after start-up, a press let go again before the tick: one step down.
+  hold({isDown});
+  hold({});
+  g.Tick();
+  EXPECT_EQ(item(), 1);
+  // Another at once: taken in the very next tick.
+  hold({isDown});
+  g.Tick();
+  EXPECT_EQ(item(), 2);
+  // Held on: a step every sixth tick, as a held key.
+  g.Tick(5);
+  EXPECT_EQ(item(), 2);
+  g.Tick();
+  EXPECT_EQ(item(), 3);
+  hold({});
+  g.Tick(12);
+  EXPECT_EQ(item(), 3);
+  hold({isSelect});
+  g.Tick();
+  EXPECT_EQ(g.Game().CurrentScreen, ssMatch);
+  EXPECT_EQ(g.Game().Match->PlayerCount, 4);
+}
+
 TEST(ScreenTaps, TouchHeldStatesDrivePlayerOneWhateverItsKeys) {
   HeadlessGame g;
   g.Form->Players.Keys = LaptopKeyBindings();  // player 1's turn left is no longer Enter
@@ -126,12 +159,15 @@ TEST(ScreenTaps, TouchHeldStatesDrivePlayerOneWhateverItsKeys) {
   TapAndTick(g, 120, 182);
   ASSERT_EQ(g.Game().CurrentScreen, ssMatch);
   const TPlayer start = g.Game().Match->Players[0];
-  g.Form->TouchHeld[std::size_t(TurnLeftState(1))] = true;
+  TDXInput::StateSet held{};
+  held[std::size_t(TurnLeftState(1))] = true;
+  g.Form->HoldTouch(held);
   g.Tick(3);
   const TPlayer turned = g.Game().Match->Players[0];
   EXPECT_EQ(turned.X, start.X);
   EXPECT_LT(turned.Angle, start.Angle);
-  g.Form->TouchHeld[std::size_t(ForwardState(1))] = true;
+  held[std::size_t(ForwardState(1))] = true;
+  g.Form->HoldTouch(held);
   g.Tick(3);
   EXPECT_NE(g.Game().Match->Players[0].X, turned.X);
   EXPECT_LT(g.Game().Match->Players[0].Angle, turned.Angle);

@@ -24,9 +24,16 @@ void TMainForm::DXTimerTimer(int /*LagCount: one call is one tick, however late*
   // key press between the ticks would; a tap on an item selects it.
   Pads.Update();
   if (Pads.BackPressed() && DXInput.Listening()) PadBack();
+  if (TakeTap()) TouchPressed_[isSelect] = true;
   TDXInput::StateSet held = Pads.Held();
-  for (std::size_t s = 0; s < held.size(); ++s) held[s] = held[s] || TouchHeld[s];
-  if (TakeTap()) held[isSelect] = true;
+  bool pressed = false;
+  for (std::size_t s = 0; s < held.size(); ++s) {
+    held[s] = held[s] || TouchHeld_[s] || TouchPressed_[s];
+    pressed = pressed || TouchPressed_[s];
+  }
+  // A touch press is one of its own: the screens' pace for a held key does not hold it back.
+  if (pressed) Game.LastInputFrame = std::min(Game.LastInputFrame, Game.FrameCount - 6);
+  TouchPressed_ = {};
   DXInput.Update(held);
 
   // 4-5. The match's steps and frame, or the screen's frame on the floor.
@@ -83,9 +90,12 @@ bool TMainForm::TakeTap() {
     case ssWaiting: found = WaitingTap(screen, x, y); break;
     case ssPlayers: found = PlayersTap(screen, PlayersScreen_, x, y); break;
   }
-  // A tap is a press of its own: the screens' pace for a held key does not hold it back.
-  if (found) Game.LastInputFrame = std::min(Game.LastInputFrame, Game.FrameCount - 6);
   return found;
+}
+
+void TMainForm::HoldTouch(const TDXInput::StateSet& held) {
+  for (std::size_t s = 0; s < held.size(); ++s) TouchPressed_[s] = TouchPressed_[s] || (held[s] && !TouchHeld_[s]);
+  TouchHeld_ = held;
 }
 
 void TMainForm::Carry(const TScreenRequests& asks) {

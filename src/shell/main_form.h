@@ -79,11 +79,13 @@ class TMainForm {
 
   TGameState Game;
   // Action states held by touch controls on the screen (the page's), beside
-  // the keys and controllers: read at each tick's input update.
-  TDXInput::StateSet TouchHeld{};
+  // the keys and controllers, from the next tick's input update on. A state
+  // newly held is a press of its own: it counts in that tick even if let go
+  // before it, and a screen takes it at once, not at a held key's pace.
+  void HoldTouch(const TDXInput::StateSet& held);
   // A tap at (x, y) of the frame: on a screen outside a match, the item
   // there (or the nearest within reach) takes the mark and is selected in
-  // the next tick, at once, as a key press of its own.
+  // the next tick, as a touch press of select.
   void Tap(int x, int y) { Tap_ = {x, y}; }
   // The generator between matches; a match carries it while it runs.
   TRandom RandomGenerator;
@@ -210,4 +212,6 @@ class TMainForm {
   TPlayersScreen PlayersScreen_;
   TPlayerChoice PlayersOnOpen_;
   std::optional<std::array<int, 2>> Tap_;
+  TDXInput::StateSet TouchHeld_{};
+  TDXInput::StateSet TouchPressed_{};  // since the last tick
 };

@@ -4,7 +4,7 @@
 // browser's storage, and the page's event loop. The game lives until the
 // menu's Exit.
 // The page hands it replay files to watch (smudgeclash_open_replay), its
-// touch controls' taps and held areas (smudgeclash_tap, _touch_steer), and
+// touch controls' taps and held states (smudgeclash_tap, _touch_hold), and
 // passes the computer seats of its address (?computer=2=hard,3) as
 // --computer options, and the online game it is to join, watch or create as
 // --join, --watch or --create with its server's HOST:PORT[/CODE].
@@ -131,13 +131,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE int smudgeclash_touch_mode(void* where) {
   return 2;
 }
 
-// The match's touch areas held now, player 1's: 1 forward, 2 turn left, 4 turn right.
-extern "C" EMSCRIPTEN_KEEPALIVE void smudgeclash_touch_steer(void* where, int held) {
+// The states the touch controls hold now: player 1's forward (1), turn left
+// (2) and turn right (4), and the menus' select (8), up (16), down (32), left
+// (64) and right (128). Select is never a key: it must not type a space into
+// a name, nor be let go by a key typed into the page.
+extern "C" EMSCRIPTEN_KEEPALIVE void smudgeclash_touch_hold(void* where, int held) {
   TMainForm* form = static_cast<WebGame*>(where)->Form.get();
   if (!form) return;
-  form->TouchHeld[std::size_t(ForwardState(1))] = held & 1;
-  form->TouchHeld[std::size_t(TurnLeftState(1))] = held & 2;
-  form->TouchHeld[std::size_t(TurnRightState(1))] = held & 4;
+  constexpr int kStates[] = {ForwardState(1), TurnLeftState(1), TurnRightState(1), isSelect, isUp, isDown, isLeft, isRight};
+  TDXInput::StateSet states{};
+  for (std::size_t bit = 0; bit < std::size(kStates); ++bit) states[std::size_t(kStates[bit])] = (held >> bit) & 1;
+  form->HoldTouch(states);
 }
 
 // A tap on the frame at (x, y) of its 640x480 pixels.
