@@ -3,7 +3,8 @@
 // the prepared glyphs, the record, the last replay and the settings in the
 // browser's storage, and the page's event loop. The game lives until the
 // menu's Exit.
-// The page hands it replay files to watch (smudgeclash_open_replay), and
+// The page hands it replay files to watch (smudgeclash_open_replay), its
+// touch controls' taps and held states (smudgeclash_tap, _touch_hold), and
 // passes the computer seats of its address (?computer=2=hard,3) as
 // --computer options, and the online game it is to join, watch or create as
 // --join, --watch or --create with its server's HOST:PORT[/CODE].
@@ -32,6 +33,7 @@
 #include "shell/display_choice.h"
 #include "shell/game_address.h"
 #include "shell/game_start.h"
+#include "shell/input_bindings.h"
 #include "shell/online_session.h"
 #include "shell/player_settings.h"
 
@@ -59,6 +61,9 @@ EM_JS(void, web_announce_game, (void* game), {
   Module.smudgeclashGame = game;
   if (typeof window.smudgeclashReady === "function") window.smudgeclashReady();
 });
+
+// Tells the page the game is gone: it calls into it no more.
+EM_JS(void, web_forget_game, (), { Module.smudgeclashGame = 0; });
 
 // Tells the page a game it created has its room ("relay.example.org:7777/KX7Q9M").
 EM_JS(void, web_show_room, (const char* where), {
@@ -112,6 +117,38 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* smudgeclash_open_replay(void* where,
   return game->OpenError.c_str();
 }
 
+// The page's touch controls. What they show now: 0 the main menu (where
+// the Players screen opens), 1 the main menu of an online game or a replay,
+// 2 another screen outside a match, 3 a match played, 4 a replay watched,
+// 5 a record's name typed; -1 once the game has ended.
+extern "C" EMSCRIPTEN_KEEPALIVE int smudgeclash_touch_mode(void* where) {
+  TMainForm* form = static_cast<WebGame*>(where)->Form.get();
+  if (!form) return -1;
+  const TGameState& game = form->Game;
+  if (game.EnteringName) return 5;
+  if (game.CurrentScreen == ssMatch) return form->Viewer() ? 4 : 3;
+  if (game.CurrentScreen == ssMenu) return form->Viewer() || form->Online() ? 1 : 0;
+  return 2;
+}
+
+// The states the touch controls hold now: player 1's forward (1), turn left
+// (2) and turn right (4), and the menus' select (8), up (16), down (32), left
+// (64) and right (128). Select is never a key: it must not type a space into
+// a name, nor be let go by a key typed into the page.
+extern "C" EMSCRIPTEN_KEEPALIVE void smudgeclash_touch_hold(void* where, int held) {
+  TMainForm* form = static_cast<WebGame*>(where)->Form.get();
+  if (!form) return;
+  constexpr int kStates[] = {ForwardState(1), TurnLeftState(1), TurnRightState(1), isSelect, isUp, isDown, isLeft, isRight};
+  TDXInput::StateSet states{};
+  for (std::size_t bit = 0; bit < std::size(kStates); ++bit) states[std::size_t(kStates[bit])] = (held >> bit) & 1;
+  form->HoldTouch(states);
+}
+
+// A tap on the frame at (x, y) of its 640x480 pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE void smudgeclash_tap(void* where, int x, int y) {
+  if (TMainForm* form = static_cast<WebGame*>(where)->Form.get()) form->Tap(x, y);
+}
+
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : argc), argv + argc);
   const CommandLine options = ParseCommandLine(args);
@@ -147,7 +184,10 @@ int main(int argc, char** argv) {
              WebLoopHandlers{
                  .Form = FormHandlers(*game->Form),
                  // Destroying the form stops the timer and finalises the display.
-                 .Ended = [game]() mutable { game.reset(); },
+                 .Ended = [game]() mutable {
+                   web_forget_game();
+                   game.reset();
+                 },
              });
   return 0;
 }

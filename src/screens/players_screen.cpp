@@ -197,3 +197,28 @@ bool PlayersKeyDown(TPlayersScreen& state, const TPlayersContext& players, int v
   }
   return true;
 }
+
+bool PlayersTap(const TScreenContext& screen, TPlayersScreen& state, int x, int y) {
+  if (state.Listening) return false;
+  TextCanvas& canvas = screen.Display.Canvas();
+  SetScreenFont(canvas);
+  canvas.FontSize = 12;
+  // A player's cells reach to the next column, the seat's from the player's
+  // name; the entries are their words.
+  const int mark = 4 + canvas.TextWidth(CursorMark);
+  TapBox boxes[4 * 4 + 3];
+  for (int row = 0; row < 4; ++row) {
+    const int top = kRowY + kRowPitch * row;
+    for (int column = 0; column < 4; ++column) {
+      const int right = column < 3 ? kColumnX[column + 2] - mark : 640;
+      const int left = kColumnX[column == 0 ? 0 : column + 1] - mark;
+      boxes[row * 4 + column] = {left, top, right, top + kRowPitch};
+    }
+  }
+  for (int e = 0; e < 3; ++e) boxes[16 + e] = ItemTapBox(canvas, kEntryX[e], kEntriesY, kEntries[e]);
+  const int hit = NearestTapBox(boxes, x, y);
+  if (hit < 0) return false;
+  state.Row = hit < 16 ? hit / 4 : kEntriesRow;
+  state.Column = hit < 16 ? hit % 4 : hit - 16;
+  return true;
+}
