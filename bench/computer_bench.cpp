@@ -30,10 +30,10 @@
 #include <string>
 #include <vector>
 
+#include "assets/catalogue.h"
 #include "match/computer_course.h"
 #include "match/computer_player.h"
 #include "match/match.h"
-#include "shell/replay_files.h"
 
 namespace {
 

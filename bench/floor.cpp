@@ -16,9 +16,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/tick.h"
+
 namespace {
 
-constexpr int kWidth = 640, kHeight = 480, kIntervalMs = 33;
+constexpr int kWidth = 640, kHeight = 480, kIntervalMs = TimerIntervalMs;
 
 std::int64_t NowNs() {
   timespec t{};

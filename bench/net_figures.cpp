@@ -18,11 +18,11 @@
 #include <map>
 #include <vector>
 
+#include "assets/catalogue.h"
 #include "headless_game.h"
 #include "match/match_drawing.h"
 #include "net_test_wire.h"
 #include "replay_pilot.h"
-#include "shell/replay_files.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void NetworkFigures(std::uint32_t seed) {
     o.As = i == 0 ? net::Role::Host : net::Role::Player;
     o.GameVersion = "bench";
     o.Fingerprint = relay.Fingerprint;
-    if (i == 0) o.HostSeats[0].Kind = net::SeatKind::Human;
+    if (i == 0) o.HostSeats[0].Kind = TSeatKind::Remote;
     game.Connect(o, Floor(), i == 0 ? LinkShape{} : far, seed * 10 + std::uint32_t(i));
   }
   // The pilot steers each machine's one player from what that machine shows.
@@ -133,7 +133,7 @@ void WorstTick() {
   net::MatchStart start;
   start.Players = 4;
   start.RandomState = 5;
-  for (auto& seat : start.Table) seat.Kind = net::SeatKind::Human;
+  for (auto& seat : start.Table) seat.Kind = TSeatKind::Remote;
   std::vector<double> us;
   for (int round = 0; round < 200; ++round) {
     net::RollbackMatch m(start, Floor(), {true, false, false, false}, 1, "bench");

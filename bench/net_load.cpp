@@ -42,7 +42,8 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket.hpp>
 
-#include "net/ws_server.h"
+#include "base/tick.h"
+#include "net/transport/ws_server.h"
 #include "process_figures.h"
 
 namespace asio = boost::asio;
@@ -56,7 +57,7 @@ namespace {
 
 constexpr int kMaxConnections = 16000;
 constexpr int kMaxSeconds = 120;
-constexpr auto kTick = std::chrono::nanoseconds(1'000'000'000 / 30);
+constexpr auto kTick = std::chrono::nanoseconds(1'000'000'000 / TicksPerSecond);
 constexpr auto kWarmUp = std::chrono::seconds(2);
 constexpr auto kConnectLimit = std::chrono::seconds(60);
 
@@ -254,12 +255,12 @@ class LoadGenerator {
   }
 
   // Every millisecond, the players whose turn it is send: each player once
-  // per 33 ms, spread evenly.
+  // a tick (the game's timer interval), spread evenly.
   void Beat(Clock::time_point at) {
     timer_.expires_at(at);
     timer_.async_wait([this, at](error_code ec) {
       if (ec) return;
-      const std::size_t slots = 33;
+      const std::size_t slots = TimerIntervalMs;
       const std::size_t slot = beat_++ % slots;
       const Clock::time_point now = Clock::now();
       const bool counting = now >= measure_from_ && now < measure_until_;

@@ -73,9 +73,12 @@
 #include <thread>
 #include <vector>
 
-#include "net/protocol.h"
+#include "assets/catalogue.h"
+#include "base/tick.h"
+#include "match/match.h"
+#include "net/client/rollback_match.h"
+#include "net/wire/protocol.h"
 #include "process_figures.h"
-#include "shell/replay_files.h"
 
 namespace {
 
@@ -85,9 +88,8 @@ constexpr int kMaxGames = 2000;
 // Every run ends long before a match does (300 s): the games stay in play.
 constexpr int kMaxRunSeconds = 280;
 constexpr int kPerAddress = 48;  // under the relay's own 64
-constexpr int kRepeat = 4;       // ticks a machine's input message carries
-constexpr std::uint32_t kMaxAhead = 8;
-constexpr std::uint32_t kHashEvery = 15;
+// The client's pace (net_client.cpp): the lead it aims at.
+constexpr double kTargetLeadMs = 50;
 
 std::int64_t NowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
@@ -95,7 +97,7 @@ std::int64_t NowNs() {
 
 // The relay's time of its tick `tick` from its clock's start, as it counts
 // it: whole milliseconds.
-std::int64_t RelayTickNs(std::uint32_t tick) { return std::int64_t(std::uint64_t(tick) * 100 / 3) * kMs; }
+std::int64_t RelayTickNs(std::uint32_t tick) { return std::int64_t(TicksToMs(tick)) * kMs; }
 
 struct Options {
   int games = 250;
@@ -529,7 +531,7 @@ class LoadGenerator {
     hello.GameVersion = SMUDGECLASH_VERSION;
     hello.Fingerprint = fingerprint_;
     hello.As = p.Index == 0 ? net::Role::Host : net::Role::Player;
-    if (p.Index == 0) hello.HostSeats[0].Kind = net::SeatKind::Human;
+    if (p.Index == 0) hello.HostSeats[0].Kind = TSeatKind::Remote;
     Send(p, hello, 0);
     return true;
   }
@@ -565,7 +567,7 @@ class LoadGenerator {
       }
     } else if (const auto* lobby = std::get_if<net::Lobby>(&*message)) {
       const bool full = std::all_of(lobby->Table.begin(), lobby->Table.end(),
-                                    [](const net::Seat& s) { return s.Kind == net::SeatKind::Human; });
+                                    [](const net::Seat& s) { return s.Kind == TSeatKind::Remote; });
       if (p.Index == 0 && full && !game.Asked) {
         game.Asked = true;
         Send(p, net::StartMatch{4, false}, now);
@@ -596,7 +598,7 @@ class LoadGenerator {
     p.Current = p.ConfirmedNext = p.MineFirst = 1;
     p.Mine.clear();
     // The machine's own tick runs on at its own phase.
-    std::uniform_real_distribution<double> phase(0, 100.0 / 3 * kMs);
+    std::uniform_real_distribution<double> phase(0, TickPeriodMs * kMs);
     p.NextTickNs = double(now) + phase(random_);
     Wake(std::size_t(&p - players_.data()), std::int64_t(p.NextTickNs));
   }
@@ -621,7 +623,7 @@ class LoadGenerator {
         ++counts.confirmed;
         counts.late += late;
       }
-      if (++p.ConfirmedNext % kHashEvery == 0) p.HashesDue.push_back(p.ConfirmedNext);
+      if (++p.ConfirmedNext % net::StateHashEvery == 0) p.HashesDue.push_back(p.ConfirmedNext);
     }
     const std::uint32_t newest = ticks.FirstTick + std::uint32_t(ticks.Inputs.size()) - 1;
     const std::int64_t tickNs = RelayTickNs(p.StartTick + newest - 1);
@@ -664,19 +666,19 @@ class LoadGenerator {
       Send(p, net::StateHash{tick - 1, 0x5EED0000ull ^ std::uint64_t(first_ + p.Game) << 32 ^ tick}, now);
     p.HashesDue.clear();
     p.Current = std::max(p.Current, p.ConfirmedNext);
-    while (p.Mine.size() > std::size_t(kRepeat) && p.MineFirst < p.ConfirmedNext) {
+    while (p.Mine.size() > net::RepeatTicks && p.MineFirst < p.ConfirmedNext) {
       p.Mine.pop_front();
       ++p.MineFirst;
     }
     // Advance.
     if (p.StartIn > 0) {
       --p.StartIn;
-    } else if (p.Current - p.ConfirmedNext < kMaxAhead) {
+    } else if (p.Current - p.ConfirmedNext < std::uint32_t(net::RollbackMatch::MaxAhead)) {
       const std::uint32_t tick = p.Current++;
       if (p.Mine.empty()) p.MineFirst = tick;
       while (p.MineFirst + p.Mine.size() < tick) p.Mine.push_back(p.Mine.empty() ? 0 : p.Mine.back());
       p.Mine.push_back(InputOf(first_ + p.Game, p.Seat, tick));
-      const std::size_t n = std::min(p.Mine.size(), std::size_t(kRepeat));
+      const std::size_t n = std::min(p.Mine.size(), net::RepeatTicks);
       net::Input input;
       input.FirstTick = p.MineFirst + std::uint32_t(p.Mine.size() - n);
       input.SeatMask = std::uint8_t(1u << p.Seat);
@@ -685,8 +687,8 @@ class LoadGenerator {
       p.LastSent[p.InputsSent++ % p.LastSent.size()] = {NowNs(), tick};
       Send(p, input, now);
     }
-    const double tickMs = 100.0 / 3;
-    const double interval = p.HeardLead ? tickMs + std::clamp((double(p.LeadMs) - 50) / 8, -6.0, 6.0) : tickMs;
+    const double interval =
+        TickPeriodMs + (p.HeardLead ? std::clamp((double(p.LeadMs) - kTargetLeadMs) / 8, -6.0, 6.0) : 0.0);
     p.NextTickNs += interval * kMs;
     Wake(std::size_t(&p - players_.data()), std::int64_t(p.NextTickNs));
   }

@@ -216,9 +216,9 @@ TEST(CommandLine, ComputerSeatsAndLevels) {
   }
   // The seats become computers at their levels; the others stay as they were.
   TSeats seats;
-  seats.Seat[0].Control = TSeatControl::Controller;
+  seats.Seat[0] = TSeatKind::Controller;
   const TSeats with = WithOptions(seats, Parse({"--computer", "2=hard"}));
-  EXPECT_EQ(with.Seat[0].Control, TSeatControl::Controller);
+  EXPECT_EQ(with.Seat[0], TSeatKind::Controller);
   EXPECT_EQ(with.Computer(2), H);
   EXPECT_EQ(with.Computer(3), std::nullopt);
 

@@ -6,9 +6,9 @@
 
 #include <numbers>
 
+#include "assets/catalogue.h"
 #include "match/computer_player.h"
 #include "match/match.h"
-#include "shell/replay_files.h"
 
 namespace {
 

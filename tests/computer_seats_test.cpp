@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "assets/catalogue.h"
 #include "assets/catalogue_index.h"
 #include "headless_game.h"
-#include "replay/replay_recorder.h"
+#include "replay/replay_check.h"
 #include "shell/input_bindings.h"
-#include "shell/replay_files.h"
 
 namespace {
 
@@ -37,9 +37,9 @@ TReplay KeptReplay(HeadlessGame& g) {
 
 TEST(ComputerSeats, AWarWithThreeComputersPlaysToTheResultsAndItsReplayVerifies) {
   HeadlessGame g;
-  g.Form->Seats.Seat[1] = {TSeatControl::Computer, TComputerLevel::Easy};
-  g.Form->Seats.Seat[2] = {TSeatControl::Computer, TComputerLevel::Normal};
-  g.Form->Seats.Seat[3] = {TSeatControl::Computer, TComputerLevel::Hard};
+  g.Form->Seats.Seat[1] = TSeatKind::ComputerEasy;
+  g.Form->Seats.Seat[2] = TSeatKind::ComputerNormal;
+  g.Form->Seats.Seat[3] = TSeatKind::ComputerHard;
   StartFromMenu(g, 4);
   // Player 1 drives a circle; player 2's keys are held too, and ignored.
   g.Keys.Press(VK_UP);
@@ -75,20 +75,20 @@ TEST(ComputerSeats, AWarWithThreeComputersPlaysToTheResultsAndItsReplayVerifies)
 
 TEST(ComputerSeats, SeatsBeyondThePlayerCountStayEmpty) {
   HeadlessGame g;
-  g.Form->Seats.Seat[2] = {TSeatControl::Computer, TComputerLevel::Hard};
+  g.Form->Seats.Seat[2] = TSeatKind::ComputerHard;
   StartFromMenu(g, 2);
   g.Tick(30);
   EXPECT_EQ(g.Form->ReadTickInput().Players[2], TPlayerInput{});
   g.KeyDown(VK_ESCAPE);
   const TReplay replay = KeptReplay(g);
   EXPECT_EQ(replay.Seats[1], TSeatKind::Keyboard);
-  EXPECT_EQ(replay.Seats[2], TSeatKind::Empty);
+  EXPECT_EQ(replay.Seats[2], TSeatKind::Open);
 }
 
 TEST(ComputerSeats, AComputerPlaysTheSoloGameForShowAndKeepsNoRecord) {
   HeadlessGame g;
   const std::string record = g.OwnDir->Path() + "/highscore.dat";
-  g.Form->Seats.Seat[0] = {TSeatControl::Computer, TComputerLevel::Hard};
+  g.Form->Seats.Seat[0] = TSeatKind::ComputerHard;
   StartFromMenu(g, 1);
   g.Keys.Press(VK_LEFT);  // player 1's keys count for nothing
   while (g.Game().CurrentScreen == ssMatch) g.Tick();

@@ -4,8 +4,8 @@
 #include <deque>
 #include <memory>
 
-#include "net/link.h"
-#include "net/relay_game.h"
+#include "net/relay/relay_game.h"
+#include "platform/link.h"
 
 class InProcessRelay : public net::RelayOutput {
  public:

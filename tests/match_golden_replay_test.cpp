@@ -15,9 +15,8 @@
 #include "assets/catalogue.h"
 #include "headless_game.h"
 #include "match/match.h"
-#include "replay/replay_recorder.h"
+#include "replay/replay_check.h"
 #include "replay_pilot.h"
-#include "shell/replay_files.h"
 #include "shell/input_bindings.h"
 
 namespace {
@@ -138,9 +137,9 @@ TEST(GoldenReplay, FourPlayerWar) {
 TEST(GoldenReplay, ThreeComputersWar) {
   const Golden want = ReadGolden("computers");
   TSeats seats;
-  seats.Seat[0] = {TSeatControl::Computer, TComputerLevel::Easy};
-  seats.Seat[1] = {TSeatControl::Computer, TComputerLevel::Normal};
-  seats.Seat[2] = {TSeatControl::Computer, TComputerLevel::Hard};
+  seats.Seat[0] = TSeatKind::ComputerEasy;
+  seats.Seat[1] = TSeatKind::ComputerNormal;
+  seats.Seat[2] = TSeatKind::ComputerHard;
   const ReplayResult r = Replay(3, want.Seed, seats);
   EXPECT_EQ(r.MatchTicks, 8999);
   EXPECT_GT(Started(r, sndBounce) + Started(r, sndPaint) + Started(r, sndThud) + Started(r, sndSpeed) +

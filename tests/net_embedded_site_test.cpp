@@ -1,4 +1,4 @@
-#include "net/static_site.h"
+#include "net/transport/static_site.h"
 
 #include <gtest/gtest.h>
 

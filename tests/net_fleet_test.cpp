@@ -4,8 +4,9 @@
 
 #include <array>
 
-#include "net/relay_fleet.h"
-#include "net/relay_rooms.h"
+#include "base/crc32.h"
+#include "net/relay/relay_fleet.h"
+#include "net/relay/relay_rooms.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ TEST(RelayFleet, ParsesIndexOverSize) {
 // /play/CODE: a relay that disagreed would hand out codes whose joins go
 // elsewhere. (tests/net/test_relay_fleet.sh checks the same end to end.)
 TEST(RelayFleet, CodesGoWhereHAProxySendsThem) {
-  EXPECT_EQ(net::Crc32("123456789"), 0xCBF43926u);
-  EXPECT_EQ(net::Crc32(""), 0u);
+  EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);
+  EXPECT_EQ(Crc32(""), 0u);
   struct Case {
     const char* Code;
     std::uint32_t Crc;
@@ -40,7 +41,7 @@ TEST(RelayFleet, CodesGoWhereHAProxySendsThem) {
       {"ABCDEF", 3145137769u, {1, 1, 4}}, {"9HJK3M", 2387895851u, {1, 2, 5}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(net::Crc32(net::NormalRoomCode(c.Code)), c.Crc) << c.Code;
+    EXPECT_EQ(Crc32(net::NormalRoomCode(c.Code)), c.Crc) << c.Code;
     EXPECT_EQ(net::RelayForCode(c.Code, 2), c.Relay[0]) << c.Code;
     EXPECT_EQ(net::RelayForCode(c.Code, 3), c.Relay[1]) << c.Code;
     EXPECT_EQ(net::RelayForCode(c.Code, 7), c.Relay[2]) << c.Code;

@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "net/link.h"
-#include "net/ws_server.h"
+#include "net/transport/ws_server.h"
+#include "platform/link.h"
 
 namespace nettest {
 

@@ -1,4 +1,4 @@
-#include "net/memory_link.h"
+#include "net/transport/memory_link.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // no well-formed message refused, whatever they are.
 #include <gtest/gtest.h>
 
-#include "net/protocol.h"
+#include "net/wire/protocol.h"
 
 namespace {
 
 TEST(NetProtocol, EveryMessageIsReadBackAsWritten) {
   net::Seats seats{};
-  seats[0] = {net::SeatKind::Human, 0, true};
-  seats[2] = {net::SeatKind::ComputerHard, 3, false};
+  seats[0] = {TSeatKind::Remote, 0, true};
+  seats[2] = {TSeatKind::ComputerHard, 3, false};
   const net::Message messages[] = {
       net::Hello{net::ProtocolVersion, "1.2.3", 0xFEDCBA9876543210ull, net::Role::Host, 2, seats},
       net::Input{77, 0x05, {0x0007, 0x0FFF, 0}},
@@ -21,7 +21,7 @@ TEST(NetProtocol, EveryMessageIsReadBackAsWritten) {
       net::Lobby{seats, 5},
       net::MatchStart{1234, 1224, 4, false, 42, seats},
       net::Ticks{9000, {0x1000, 0x0FFF, 0}, -37},
-      net::SeatChange{3000, 1, {net::SeatKind::ComputerNormal, 1, false}},
+      net::SeatChange{3000, 1, {TSeatKind::ComputerNormal, 1, false}},
       net::History{17, {1, 2, 3, 4, 5}},
       net::Desync{1515},
   };

@@ -4,10 +4,10 @@
 // played offline from it ends on the same census.
 #include <gtest/gtest.h>
 
+#include "assets/catalogue.h"
 #include "match/computer_player.h"
 #include "net_test_wire.h"
-#include "replay/replay_recorder.h"
-#include "shell/replay_files.h"
+#include "replay/replay_check.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ net::RelayOptions Relay() {
   o.Fingerprint = Fingerprint();
   o.NewSeed = [] { return std::uint64_t(0xC0FFEE); };
   // A plain stand-in for a computer player: forward, turning now and then.
-  o.Computer = [](const TMatch& m, int seat, net::SeatKind) {
+  o.Computer = [](const TMatch& m, int seat, TSeatKind) {
     return TPlayerInput{true, (m.FrameCount / 40 + seat) % 3 == 0, false};
   };
   return o;
@@ -37,7 +37,7 @@ net::ClientOptions Client(net::Role as, int local = 1) {
   o.GameVersion = "test";
   o.Fingerprint = Fingerprint();
   o.Computer = Relay().Computer;
-  if (as == net::Role::Host) o.HostSeats[0].Kind = net::SeatKind::Human;
+  if (as == net::Role::Host) o.HostSeats[0].Kind = TSeatKind::Remote;
   return o;
 }
 
@@ -132,7 +132,7 @@ TEST(RelayGame, ALostPlayerIsPlayedByAComputerAndTakesTheSeatBack) {
 
   game.Disconnect(1);
   Settle(game, 200);
-  EXPECT_EQ(game.Relay().Table()[1].Kind, net::SeatKind::ComputerNormal);
+  EXPECT_EQ(game.Relay().Table()[1].Kind, TSeatKind::ComputerNormal);
   EXPECT_FALSE(game.Relay().Table()[1].Connected);
   Settle(game, 10000);
   EXPECT_FALSE(game.Machines[0].Client->Match()->Ended()) << "the match goes on";
@@ -141,7 +141,7 @@ TEST(RelayGame, ALostPlayerIsPlayedByAComputerAndTakesTheSeatBack) {
   const int again = game.Connect(Client(net::Role::Player), Floor(), link, 4);
   Settle(game, 500);
   EXPECT_EQ(game.Machines[std::size_t(again)].Client->Me().YourSeats[0], 1);
-  EXPECT_EQ(game.Relay().Table()[1].Kind, net::SeatKind::Human);
+  EXPECT_EQ(game.Relay().Table()[1].Kind, TSeatKind::Remote);
   ASSERT_EQ(game.Machines[std::size_t(again)].Client->Now(), net::NetClient::Phase::Match);
   RunToTheEnd(game, game.Now + 400000);
   auto& host = *game.Machines[0].Client->Match();
@@ -175,7 +175,7 @@ TEST(RelayGame, TheComputerPlaysALeftSeatAlikeOnEveryMachine) {
   game.Disconnect(1);
   const int left = game.Relay().Match()->FrameCount;
   Settle(game, 200);
-  ASSERT_EQ(game.Relay().Table()[1].Kind, net::SeatKind::ComputerNormal);
+  ASSERT_EQ(game.Relay().Table()[1].Kind, TSeatKind::ComputerNormal);
   RunToTheEnd(game, game.Now + 400000);
 
   auto& host = *game.Machines[0].Client->Match();
@@ -214,9 +214,9 @@ TEST(RelayGame, SilenceCountsAsGoneAndASoundBackReturnsTheSeat) {
   // The player's machine goes quiet (its messages are held back), then speaks again.
   game.Machines[1].Up = std::make_unique<Wire>(LinkShape{4000, 0, 0, 0, true}, 9);
   Settle(game, 3600);
-  EXPECT_EQ(game.Relay().Table()[1].Kind, net::SeatKind::ComputerNormal);
+  EXPECT_EQ(game.Relay().Table()[1].Kind, TSeatKind::ComputerNormal);
   Settle(game, 2000);
-  EXPECT_EQ(game.Relay().Table()[1].Kind, net::SeatKind::Human);
+  EXPECT_EQ(game.Relay().Table()[1].Kind, TSeatKind::Remote);
 }
 
 // Counts the seat changes the relay sends, to anyone.
@@ -245,7 +245,7 @@ TEST(RelayGame, SeatsStayWithTheirPlayersAsAMatchStarts) {
     game.Machines[0].Client->StartMatch(4, false);
     while (!game.Relay().Match() || game.Relay().Match()->FrameCount < 90) game.Step(Script);
     EXPECT_EQ(game.Changes, 0) << "lead " << lead;
-    for (int s = 0; s < 4; ++s) EXPECT_EQ(game.Relay().Table()[std::size_t(s)].Kind, net::SeatKind::Human) << s;
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(game.Relay().Table()[std::size_t(s)].Kind, TSeatKind::Remote) << s;
   }
 }
 
@@ -319,11 +319,11 @@ TEST(RelayGame, APlayerQuietInTheLobbyKeepsItsSeat) {
   game.Connect(Client(net::Role::Host), Floor(), {}, 1);
   game.Connect(Client(net::Role::Player), Floor(), {20, 0, 0, 0, true}, 2);
   Settle(game, 10000);  // between matches nobody sends anything
-  EXPECT_EQ(game.Relay().Table()[1].Kind, net::SeatKind::Human);
+  EXPECT_EQ(game.Relay().Table()[1].Kind, TSeatKind::Remote);
   EXPECT_TRUE(game.Relay().Table()[1].Connected);
   game.Machines[0].Client->StartMatch(2, false);
   Settle(game, 2000);
-  EXPECT_EQ(game.Relay().Table()[1].Kind, net::SeatKind::Human) << "its inputs flow once the match runs";
+  EXPECT_EQ(game.Relay().Table()[1].Kind, TSeatKind::Remote) << "its inputs flow once the match runs";
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "net/net_client.h"
-#include "net/relay_rooms.h"
-#include "shell/replay_files.h"
+#include "assets/catalogue.h"
+#include "net/client/net_client.h"
+#include "net/relay/relay_rooms.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ class Harness : public net::RelayOutput {
     o.As = as;
     o.GameVersion = "test";
     o.Fingerprint = SimulationFingerprint(Floor(), TSpriteSizes{});
-    if (as == net::Role::Host) o.HostSeats[0].Kind = net::SeatKind::Human;
+    if (as == net::Role::Host) o.HostSeats[0].Kind = TSeatKind::Remote;
     Machines[id].Client = std::make_unique<net::NetClient>(o, Floor());
     Rooms.Opened(id, path, address, Now);
     Pump();

@@ -11,8 +11,8 @@
 #include <random>
 #include <vector>
 
-#include "net/net_client.h"
-#include "net/relay_game.h"
+#include "net/client/net_client.h"
+#include "net/relay/relay_game.h"
 
 struct LinkShape {
   int DelayMs = 0;

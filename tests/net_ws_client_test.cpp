@@ -1,4 +1,4 @@
-#include "net/ws_client.h"
+#include "net/transport/ws_client.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -6,8 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "net/ws_text.h"
 #include "net_helpers.h"
+#include "platform/ws_text.h"
 
 using nettest::WaitForStatus;
 

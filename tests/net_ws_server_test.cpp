@@ -1,12 +1,12 @@
-#include "net/ws_server.h"
+#include "net/transport/ws_server.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <random>
 
-#include "net/memory_link.h"
-#include "net/ws_client.h"
+#include "net/transport/memory_link.h"
+#include "net/transport/ws_client.h"
 #include "net_helpers.h"
 
 using nettest::Bytes;

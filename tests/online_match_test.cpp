@@ -3,11 +3,12 @@
 // keep the same replay, and come back to the menu and the waiting screen.
 #include <gtest/gtest.h>
 
+#include "assets/catalogue.h"
+#include "base/hash64.h"
 #include "headless_game.h"
 #include "in_process_relay.h"
-#include "platform/hash64.h"
+#include "replay/replay_check.h"
 #include "replay_pilot.h"
-#include "shell/replay_files.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ net::ClientOptions ClientOptions(HeadlessGame& g, net::Role as) {
   o.As = as;
   o.GameVersion = SMUDGECLASH_VERSION;
   o.Fingerprint = g.Form->Fingerprint();
-  if (as == net::Role::Host) o.HostSeats[0].Kind = net::SeatKind::Human;
+  if (as == net::Role::Host) o.HostSeats[0].Kind = TSeatKind::Remote;
   return o;
 }
 
@@ -138,7 +139,7 @@ TEST(OnlineMatch, TheHostsEscapeEndsItForAllAndTheGuestsLeavesTheGame) {
   EXPECT_EQ(p.Guest.Form->Online(), nullptr);
   for (int i = 0; i < 30; ++i) p.Tick();
   EXPECT_EQ(p.Host.Game().CurrentScreen, ssMatch) << "the match goes on, a computer in the guest's seat";
-  EXPECT_EQ(p.Relay->Game.Table()[1].Kind, net::SeatKind::ComputerNormal);
+  EXPECT_EQ(p.Relay->Game.Table()[1].Kind, TSeatKind::ComputerNormal);
 }
 
 TEST(OnlineMatch, AMachineTurnedAwaySaysWhy) {

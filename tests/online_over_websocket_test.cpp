@@ -7,9 +7,9 @@
 #include <chrono>
 #include <thread>
 
+#include "assets/catalogue.h"
 #include "headless_game.h"
 #include "shell/online_start.h"
-#include "shell/replay_files.h"
 
 namespace {
 

@@ -72,10 +72,10 @@ TEST(PlayerSettings, ReadsKeysAndSeatsOverTheDefaults) {
   const Read seats = ReadText(
       "[player1]\nseat = controller\n[player2]\nseat = computer-hard\n[player3]\nseat = Computer-Easy\n"
       "[player4]\nseat = robot\n");
-  EXPECT_EQ(seats.Choice.Seats.Seat[0], (TSeat{TSeatControl::Controller}));
-  EXPECT_EQ(seats.Choice.Seats.Seat[1], (TSeat{TSeatControl::Computer, TComputerLevel::Hard}));
-  EXPECT_EQ(seats.Choice.Seats.Seat[2], (TSeat{TSeatControl::Computer, TComputerLevel::Easy}));
-  EXPECT_EQ(seats.Choice.Seats.Seat[3], TSeat{});
+  EXPECT_EQ(seats.Choice.Seats.Seat[0], TSeatKind::Controller);
+  EXPECT_EQ(seats.Choice.Seats.Seat[1], TSeatKind::ComputerHard);
+  EXPECT_EQ(seats.Choice.Seats.Seat[2], TSeatKind::ComputerEasy);
+  EXPECT_EQ(seats.Choice.Seats.Seat[3], TSeatKind::Keyboard);
   ASSERT_EQ(seats.Warnings.size(), 1u);
   EXPECT_NE(seats.Warnings[0].find("[player4] seat: ignored 'robot'"), std::string::npos) << seats.Warnings[0];
 }
@@ -93,7 +93,7 @@ TEST(PlayerSettings, WritingChangesOnlyWhatTheChoiceChanged) {
   // A change adds its value alone, and reads back.
   TPlayerChoice choice;
   choice.Keys.Of({1, TKeyAction::Forward}) = {'W'};
-  choice.Seats.Seat[2] = {TSeatControl::Computer, TComputerLevel::Hard};
+  choice.Seats.Seat[2] = TSeatKind::ComputerHard;
   WritePlayerChoice(settings, choice);
   const std::string text = FormatSettings(settings);
   EXPECT_NE(text.find("[display]\nscale = 2\nfullscreen = false\n"), std::string::npos) << text;

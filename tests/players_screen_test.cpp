@@ -145,9 +145,9 @@ TEST(PlayersScreen, RefusalsSayWhyAndTheEntriesSetSeatsAndKeySets) {
   Move(g, VK_LEFT);
   Move(g, VK_LEFT);
   Pick(g, 2, 0);
-  EXPECT_EQ(g.Form->Seats.Seat[2].Control, TSeatControl::Controller);
+  EXPECT_EQ(g.Form->Seats.Seat[2], TSeatKind::Controller);
   Pick(g, 0, 0);
-  EXPECT_EQ(g.Form->Seats.Seat[2], (TSeat{TSeatControl::Computer, TComputerLevel::Easy}));
+  EXPECT_EQ(g.Form->Seats.Seat[2], TSeatKind::ComputerEasy);
   EXPECT_EQ(g.Form->Players.Seats.Seat[2], g.Form->Seats.Seat[2]);
 
   // Laptop, then Reset, on the row below the players.
@@ -177,9 +177,9 @@ TEST(PlayersScreen, AControllerDrivesItAndBLeaves) {
 
   // A on player 1's seat: the controller's seat.
   g.Pads.Press(pad, PadA);
-  for (int i = 0; i < 60 && g.Form->Seats.Seat[0].Control == TSeatControl::Keyboard; ++i) g.Tick();
+  for (int i = 0; i < 60 && g.Form->Seats.Seat[0] == TSeatKind::Keyboard; ++i) g.Tick();
   g.Pads.Release(pad, PadA);
-  EXPECT_EQ(g.Form->Seats.Seat[0].Control, TSeatControl::Controller);
+  EXPECT_EQ(g.Form->Seats.Seat[0], TSeatKind::Controller);
   g.Tick(7);
   // D-pad down moves the mark to player 2.
   g.Pads.Press(pad, PadDpadDown);

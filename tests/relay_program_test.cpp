@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "net/net_client.h"
-#include "net/relay_rooms.h"
-#include "net/ws_client.h"
+#include "assets/catalogue.h"
+#include "net/client/net_client.h"
+#include "net/relay/relay_rooms.h"
+#include "net/transport/ws_client.h"
 #include "net_helpers.h"
 #include "relay/relay_options.h"
-#include "shell/replay_files.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ struct Machine {
     o.As = as;
     o.GameVersion = SMUDGECLASH_VERSION;
     o.Fingerprint = SimulationFingerprint(Floor(), TSpriteSizes{});
-    if (as == net::Role::Host) o.HostSeats[0].Kind = net::SeatKind::Human;
+    if (as == net::Role::Host) o.HostSeats[0].Kind = TSeatKind::Remote;
     Client = std::make_unique<net::NetClient>(o, Floor());
   }
   // Sends what the client has to say and reads what came.
@@ -180,7 +180,7 @@ TEST(RelayProgram, CreatesAGameThatOthersJoinByItsCodeAndServesThePage) {
   EXPECT_TRUE(net::IsRoomCode(game.Code)) << game.Code;
   EXPECT_EQ(game.Joiner->Client->Me().Room, game.Code);
   // The joiner sits at the host's table, in the next seat.
-  EXPECT_TRUE(game.Host.PumpUntil([&] { return game.Host.Client->Table().Table[1].Kind == net::SeatKind::Human; }));
+  EXPECT_TRUE(game.Host.PumpUntil([&] { return game.Host.Client->Table().Table[1].Kind == TSeatKind::Remote; }));
   // A code in lower case names the same game; one that names none says so.
   std::string lower = game.Code;
   for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));

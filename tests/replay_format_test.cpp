@@ -2,7 +2,7 @@
 // are no replay of this format get one clear reason, never a crash.
 #include <gtest/gtest.h>
 
-#include "platform/crc32.h"
+#include "base/crc32.h"
 #include "replay/replay.h"
 
 namespace {
@@ -15,7 +15,7 @@ TReplay Sample() {
   r.RandomState = 0xFEDCBA9876543210ull;
   r.PlayerCount = 3;
   r.FunnyMode = true;
-  r.Seats = {TSeatKind::Keyboard, TSeatKind::Controller, TSeatKind::ComputerHard, TSeatKind::Empty};
+  r.Seats = {TSeatKind::Keyboard, TSeatKind::Controller, TSeatKind::ComputerHard, TSeatKind::Open};
   r.RecordLine = "12.5% (Holder\xE9)";
   for (int t = 1; t <= 700; ++t) {
     TTickInput in;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "assets/catalogue.h"
 #include "assets/catalogue_index.h"
 #include "headless_game.h"
 #include "replay_pilot.h"

@@ -3,8 +3,8 @@
 // through it.
 #include <gtest/gtest.h>
 
+#include "base/hash64.h"
 #include "headless_game.h"
-#include "platform/hash64.h"
 #include "replay_pilot.h"
 
 namespace {

@@ -71,7 +71,7 @@ file(WRITE "${OUTPUT}.new"
 #include <cstddef>
 #include <cstdint>
 
-#include \"net/static_site.h\"
+#include \"net/transport/static_site.h\"
 
 __asm__(
     \".pushsection .rodata\\n\"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "base/crc32.h"
+
 namespace {
 
 void Put16(Bytes& b, unsigned v) {
@@ -44,21 +46,12 @@ void PutBE32(Bytes& b, std::uint32_t v) {
   for (int i = 3; i >= 0; --i) b.push_back(std::uint8_t(v >> (8 * i)));
 }
 
-std::uint32_t Crc32(const std::uint8_t* p, std::size_t n) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < n; ++i) {
-    crc ^= p[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
 void PutPngChunk(Bytes& b, const char* type, const Bytes& data) {
   PutBE32(b, std::uint32_t(data.size()));
   const std::size_t start = b.size();
   PutTag(b, type);
   b.insert(b.end(), data.begin(), data.end());
-  PutBE32(b, Crc32(b.data() + start, b.size() - start));
+  PutBE32(b, Crc32(std::span(b).subspan(start)));
 }
 
 std::uint32_t Stride(int width, int bits) { return (std::uint32_t(width) * bits + 31) / 32 * 4; }

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp1252.h"
+#include "base/cp1252.h"
 #include "platform/sdl/font_lookup.h"
 
 namespace {

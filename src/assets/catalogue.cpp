@@ -142,6 +142,8 @@ Picture DecodeImage(int index) { return LoadPicture(ImageFile(index)); }
 
 Picture LoadIcon() { return LoadPicture("icon.bmp"); }
 
+SharedSurface GameFloor() { return SharedSurface(DecodeImage(imgBG1)); }
+
 void BuildColorTable(TDXImageList& list) {
   std::array<TColor, 256> table{};
   std::array<bool, 256> used{};

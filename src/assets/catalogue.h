@@ -11,6 +11,7 @@
 #include "platform/dx_image_list.h"
 #include "platform/dx_sound.h"
 #include "platform/picture.h"
+#include "platform/shared_surface.h"
 
 // What LoadCatalogue decodes: everything, or only the menu's picture, drawn
 // in the first frame (no sound plays before it, and the floor is decoded
@@ -33,6 +34,8 @@ void CompleteCatalogue(TDXImageList& images, TDXImageList& stars, TDXWaveList& w
 Picture DecodeImage(int index);
 // The 32x32 window icon.
 Picture LoadIcon();
+// The floor every match starts on, decoded from the game's own pictures.
+SharedSurface GameFloor();
 
 // Fills the image list's colour table from its pictures.
 void BuildColorTable(TDXImageList& list);

@@ -4,10 +4,11 @@
 #include <array>
 #include <cmath>
 
+#include "base/hash64.h"
+#include "base/tick.h"
 #include "match/computer_course.h"
 #include "match/computer_plan.h"
 #include "match/computer_sight.h"
-#include "platform/hash64.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ const TLevelTraits kHard{
     .Hug = 0.3,
 };
 
-int SpawnPeriod(const TMatch& m) { return m.PowerUpSeconds * 30; }
+int SpawnPeriod(const TMatch& m) { return m.PowerUpSeconds * TicksPerSecond; }
 
 // Ticks since the power-up on the floor appeared.
 int PowerUpAge(const TMatch& m) {
@@ -329,4 +330,9 @@ TPlayerInput ComputerInput(const TMatch& match, int player, TComputerLevel level
     case TComputerLevel::Hard: return PlannedInput(match, player, kHard);
   }
   return {};
+}
+
+TPlayerInput ComputerSeatInput(const TMatch& match, int index, TSeatKind kind) {
+  const std::optional<TComputerLevel> level = ComputerLevelOf(kind);
+  return level ? ComputerInput(match, index + 1, *level) : TPlayerInput{};
 }

@@ -8,11 +8,13 @@
 // memory of its own: between its choices it holds what the match says it
 // held last (LastInputs), and its whims come from a hash of the match's
 // seed, the tick and the seat.
-#include <cstdint>
-
 #include "match/match.h"
-
-enum class TComputerLevel : std::uint8_t { Easy, Normal, Hard };
+#include "match/seat.h"
 
 // What computer `player` (1..match.PlayerCount) holds in the match's next tick.
 TPlayerInput ComputerInput(const TMatch& match, int player, TComputerLevel level);
+
+// The same for seat `index` (0..3) when `kind` is a computer's; nothing for
+// anyone else's. Online, the relay confirms it and every machine predicts
+// it alike.
+TPlayerInput ComputerSeatInput(const TMatch& match, int index, TSeatKind kind);

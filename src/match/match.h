@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "base/tick.h"
 #include "match/match_input.h"
 #include "match/player.h"
 #include "match/power_up.h"
@@ -78,7 +79,7 @@ struct TMatch {
   std::int32_t WinnerIndex = 0;
 
   // The tick at which the time is up.
-  std::int32_t EndFrame() const { return MatchSeconds * 30; }
+  std::int32_t EndFrame() const { return MatchSeconds * TicksPerSecond; }
 };
 
 // A new match of `playerCount` players on `floor`, with the generator as it

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "assets/catalogue_index.h"
+#include "base/tick.h"
 #include "match/trigonometry.h"
 #include "platform/dx_draw.h"
 #include "platform/dx_image_list.h"
@@ -67,7 +68,7 @@ void DrawStatusTexts(const TMatch& match, TextCanvas& canvas, const std::string&
 }  // namespace
 
 TStatusClocks StatusClocks(int frame, int matchSeconds, int powerUpSeconds) {
-  const int t = frame / 30;
+  const int t = frame / TicksPerSecond;
   const int u = t % powerUpSeconds;
   // Both stay positive: the match ends before either reaches 0:00.
   return {FormatClock(matchSeconds - t), FormatClock(powerUpSeconds - u)};

@@ -1,5 +1,5 @@
+#include "base/hash64.h"
 #include "match/match.h"
-#include "platform/hash64.h"
 
 namespace {
 

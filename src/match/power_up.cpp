@@ -1,6 +1,7 @@
 #include "match/power_up.h"
 
 #include "assets/catalogue_index.h"
+#include "base/tick.h"
 #include "match/match.h"
 #include "match/random.h"
 
@@ -90,6 +91,6 @@ void PickupPass(TMatch& match, TStepEvents& events) {
 }
 
 void PowerUpSpawn(TMatch& match) {
-  if (match.FrameCount > 0 && match.FrameCount % (match.PowerUpSeconds * 30) == 0)
+  if (match.FrameCount > 0 && match.FrameCount % (match.PowerUpSeconds * TicksPerSecond) == 0)
     match.CurrentPowerUp = NewPowerUp(match.RandomGenerator, match.PlayerCount, match.Sizes);
 }

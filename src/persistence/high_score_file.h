@@ -8,10 +8,7 @@
 #include <string>
 #include <string_view>
 
-// Only this many bytes at the start of a record are ever looked at: the game
-// writes a few dozen, and a huge file must neither slow the start nor fill
-// the memory.
-inline constexpr std::size_t kHighScoreReadLimit = 4096;
+#include "platform/record_store.h"
 
 // Reads the file when it is a regular file that can be opened and read;
 // otherwise text and pixels keep their values (the defaults). Reads no more

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "persistence/replay_store.h"
+#include "platform/replay_store.h"
 
 class ReplayFolderStore : public ReplayStore {
  public:

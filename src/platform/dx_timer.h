@@ -3,9 +3,11 @@
 // overlay shows. The run loop owns the clock and calls in; tests pass times.
 #include <cstdint>
 
+#include "base/tick.h"
+
 class TDXTimer {
  public:
-  int Interval = 33;  // ms between calls, at least
+  int Interval = TimerIntervalMs;  // ms between calls, at least
   bool ActiveOnly = true;
   bool Enabled = true;
 

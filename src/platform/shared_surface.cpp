@@ -4,8 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "base/hash64.h"
 #include "platform/ellipse.h"
-#include "platform/hash64.h"
 
 SharedSurface::SharedSurface(int width, int height)
     : Width_(std::max(width, 0)), Height_(std::max(height, 0)) {

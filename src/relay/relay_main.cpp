@@ -15,12 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include "assets/catalogue.h"
 #include "match/match.h"
-#include "net/rooms_host.h"
-#include "net/static_site.h"
+#include "net/relay/rooms_host.h"
+#include "net/transport/static_site.h"
 #include "relay/relay_options.h"
-#include "shell/game_address.h"
-#include "shell/replay_files.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 // an option given twice counts the last time.
 #include <span>
 
-#include "net/relay_fleet.h"
-#include "shell/option_list.h"
+#include "base/option_list.h"
+#include "net/relay/relay_fleet.h"
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,10 +1,12 @@
 #include "replay/replay.h"
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 
-#include "platform/byte_reader.h"
-#include "platform/byte_writer.h"
-#include "platform/crc32.h"
+#include "base/byte_reader.h"
+#include "base/byte_writer.h"
+#include "base/crc32.h"
 
 namespace {
 
@@ -19,6 +21,16 @@ constexpr std::uint32_t kMaxTicks = 9000;
 // is the Leave command.
 constexpr std::uint8_t kMore = 0x20;
 constexpr std::uint8_t kLeave = 0x40;
+
+// A seat's byte is its place here.
+constexpr std::array<TSeatKind, 7> kSeatBytes = {TSeatKind::Keyboard,     TSeatKind::Controller,
+                                                 TSeatKind::ComputerEasy, TSeatKind::ComputerNormal,
+                                                 TSeatKind::ComputerHard, TSeatKind::Remote,
+                                                 TSeatKind::Open};
+
+std::uint8_t SeatByte(TSeatKind kind) {
+  return std::uint8_t(std::find(kSeatBytes.begin(), kSeatBytes.end(), kind) - kSeatBytes.begin());
+}
 
 void WriteText(ByteWriter& w, const std::string& text, std::size_t limit) {
   const std::size_t n = std::min(text.size(), limit);
@@ -46,19 +58,6 @@ std::vector<std::uint8_t> Changes(const TTickInput& before, const TTickInput& no
 
 }  // namespace
 
-const char* SeatKindName(TSeatKind kind) {
-  switch (kind) {
-    case TSeatKind::Keyboard: return "keyboard";
-    case TSeatKind::Controller: return "controller";
-    case TSeatKind::ComputerEasy: return "computer-easy";
-    case TSeatKind::ComputerNormal: return "computer-normal";
-    case TSeatKind::ComputerHard: return "computer-hard";
-    case TSeatKind::Network: return "network";
-    case TSeatKind::Empty: return "empty";
-  }
-  return "empty";
-}
-
 std::vector<std::uint8_t> EncodeReplay(const TReplay& replay) {
   ByteWriter w;
   w.Raw(kMagic);
@@ -68,7 +67,7 @@ std::vector<std::uint8_t> EncodeReplay(const TReplay& replay) {
   w.U64(replay.RandomState);
   w.U8(std::uint32_t(replay.PlayerCount));
   w.U8(replay.FunnyMode ? 1 : 0);
-  for (TSeatKind seat : replay.Seats) w.U8(std::uint32_t(seat));
+  for (TSeatKind seat : replay.Seats) w.U8(SeatByte(seat));
   WriteText(w, replay.RecordLine, kMaxRecordLine);
 
   // Inputs change rarely: only the ticks where one does, as gaps.
@@ -122,8 +121,8 @@ TReplayRead DecodeReplay(std::span<const std::uint8_t> bytes) {
     rp.FunnyMode = flags == 1;
     for (TSeatKind& seat : rp.Seats) {
       const std::uint8_t kind = r.U8("seats");
-      if (kind >= SeatKindCount) r.Fail("an unknown seat");
-      seat = TSeatKind(kind);
+      if (kind >= kSeatBytes.size()) r.Fail("an unknown seat");
+      seat = kSeatBytes[kind];
     }
     rp.RecordLine = ReadText(r, kMaxRecordLine, "record line");
 

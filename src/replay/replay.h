@@ -11,12 +11,7 @@
 #include <vector>
 
 #include "match/match.h"
-
-// Who played a seat; remembered for the viewer's sake, never needed to play.
-enum class TSeatKind : std::uint8_t {
-  Keyboard = 0, Controller = 1, ComputerEasy = 2, ComputerNormal = 3, ComputerHard = 4, Network = 5, Empty = 6,
-};
-constexpr int SeatKindCount = 7;
+#include "match/seat.h"
 
 struct TReplay {
   static constexpr std::uint16_t FormatVersion = 1;
@@ -28,6 +23,7 @@ struct TReplay {
   std::uint64_t RandomState = 0;     // the match's generator at its start
   std::int32_t PlayerCount = 1;
   bool FunnyMode = false;
+  // Who played each seat; remembered for the viewer's sake, never needed to play.
   std::array<TSeatKind, 4> Seats{TSeatKind::Keyboard, TSeatKind::Keyboard, TSeatKind::Keyboard,
                                  TSeatKind::Keyboard};
   // The record a one-player match showed in its status bar (Windows-1252).
@@ -53,6 +49,3 @@ struct TReplayRead {
 // crash or an allocation larger than the file justifies.
 TReplayRead DecodeReplay(std::span<const std::uint8_t> bytes);
 constexpr std::size_t MaxReplayBytes = 4 << 20;
-
-// Names a seat kind as settings and messages write it.
-const char* SeatKindName(TSeatKind kind);

@@ -21,8 +21,8 @@ constexpr PlacedText kCredits[] = {
     {"Animation:", 50, 290},     {"Inkmonger", 70, 320},
     {"Sound Effects:", 330, 170}, {"Inkmonger", 350, 200},
     {"Music:", 330, 230},        {"Inkmonger", 350, 260},
-    {"Return to menu", 330, 320},
 };
+constexpr PlacedText kReturn = {"Return to menu", 330, 320};
 
 }  // namespace
 
@@ -33,7 +33,8 @@ TScreenRequests CreditsBranch(const TScreenContext& screen) {
   canvas.Acquire();
   SetScreenFont(canvas);
   for (const PlacedText& t : kCredits) canvas.TextOut(t.X, t.Y, t.Text);
-  DrawCursorMark(canvas, 330, 320);
+  canvas.TextOut(kReturn.X, kReturn.Y, kReturn.Text);
+  DrawCursorMark(canvas, kReturn.X, kReturn.Y);
   canvas.Release();
 
   TGameState& game = screen.Game;
@@ -44,4 +45,8 @@ TScreenRequests CreditsBranch(const TScreenContext& screen) {
     asks.Click = true;
   }
   return asks;
+}
+
+bool CreditsTap(const TScreenContext& screen, int x, int y) {
+  return OnlyItemTapped(screen.Display.Canvas(), kReturn.X, kReturn.Y, kReturn.Text, x, y);
 }

@@ -1,5 +1,6 @@
 // The main menu: two columns of items under a cursor moved by the direction
 // states and chosen with select.
+#include <iterator>
 #include <string>
 
 #include "assets/catalogue_index.h"
@@ -16,12 +17,18 @@ struct MenuItem {
   int Code;  // MenuColumn * 10 + MenuRow
   int X;
   int Y;
+  const char* Text;  // none: the funny mode's line, which shows its state
 };
 
 constexpr MenuItem kItems[] = {
-    {0, 50, 170}, {1, 50, 200}, {2, 50, 230}, {3, 50, 260}, {4, 50, 320},
-    {10, 330, 170}, {11, 330, 290},
+    {0, 50, 170, "1P Game (Score)"}, {1, 50, 200, "2P Game (War)"}, {2, 50, 230, "3P Game (War)"},
+    {3, 50, 260, "4P Game (War)"},   {4, 50, 320, "Exit"},          {10, 330, 170, nullptr},
+    {11, 330, 290, "Credits"},
 };
+
+std::string ItemText(const MenuItem& item, const TGameState& game) {
+  return item.Text ? item.Text : std::string("Funny game mode ") + (game.FunnyMode ? "[Y]" : "[N]");
+}
 
 void DrawMenu(const TScreenContext& screen) {
   const TGameState& game = screen.Game;
@@ -30,15 +37,9 @@ void DrawMenu(const TScreenContext& screen) {
   TextCanvas& canvas = screen.Display.Canvas();
   canvas.Acquire();
   SetScreenFont(canvas);
-  canvas.TextOut(50, 170, "1P Game (Score)");
-  canvas.TextOut(50, 200, "2P Game (War)");
-  canvas.TextOut(50, 230, "3P Game (War)");
-  canvas.TextOut(50, 260, "4P Game (War)");
-  canvas.TextOut(50, 320, "Exit");
-  canvas.TextOut(330, 170, std::string("Funny game mode ") + (game.FunnyMode ? "[Y]" : "[N]"));
+  for (const MenuItem& item : kItems) canvas.TextOut(item.X, item.Y, ItemText(item, game));
   canvas.TextOut(330, 215, "High score:");
   canvas.TextOut(340, 245, game.HighScoreText);
-  canvas.TextOut(330, 290, "Credits");
   const int code = game.MenuColumn * 10 + game.MenuRow;
   for (const MenuItem& item : kItems) {
     if (item.Code == code) DrawCursorMark(canvas, item.X, item.Y);
@@ -95,4 +96,17 @@ TScreenRequests MenuBranch(const TScreenContext& screen) {
     asks.Click = true;
   }
   return asks;
+}
+
+bool MenuTap(const TScreenContext& screen, int x, int y) {
+  TextCanvas& canvas = screen.Display.Canvas();
+  SetScreenFont(canvas);
+  TapBox boxes[std::size(kItems)];
+  for (std::size_t i = 0; i < std::size(kItems); ++i)
+    boxes[i] = ItemTapBox(canvas, kItems[i].X, kItems[i].Y, ItemText(kItems[i], screen.Game));
+  const int hit = NearestTapBox(boxes, x, y);
+  if (hit < 0) return false;
+  screen.Game.MenuColumn = kItems[hit].Code / 10;
+  screen.Game.MenuRow = kItems[hit].Code % 10;
+  return true;
 }

@@ -26,23 +26,20 @@ constexpr int kHeldY = 318;
 constexpr const char* kActionNames[] = {"forward", "turn left", "turn right"};
 
 // Keyboard, controller, then the computer from easy to hard, and round.
-TSeat NextSeat(const TSeat& seat) {
-  switch (seat.Control) {
-    case TSeatControl::Keyboard: return {TSeatControl::Controller};
-    case TSeatControl::Controller: return {TSeatControl::Computer, TComputerLevel::Easy};
-    case TSeatControl::Computer: break;
+TSeatKind NextSeat(TSeatKind seat) {
+  switch (seat) {
+    case TSeatKind::Keyboard: return TSeatKind::Controller;
+    case TSeatKind::Controller: return TSeatKind::ComputerEasy;
+    case TSeatKind::ComputerEasy: return TSeatKind::ComputerNormal;
+    case TSeatKind::ComputerNormal: return TSeatKind::ComputerHard;
+    default: return TSeatKind::Keyboard;
   }
-  if (seat.Level == TComputerLevel::Hard) return {TSeatControl::Keyboard};
-  return {TSeatControl::Computer, TComputerLevel(int(seat.Level) + 1)};
 }
 
-std::string SeatText(const TSeat& seat, bool padSeated) {
-  switch (seat.Control) {
-    case TSeatControl::Keyboard: return padSeated ? "Keyboard + pad" : "Keyboard";
-    case TSeatControl::Controller: return padSeated ? "Controller" : "Controller (none)";
-    case TSeatControl::Computer: break;
-  }
-  return "Computer, " + std::string(ComputerLevelName(seat.Level));
+std::string SeatText(TSeatKind seat, bool padSeated) {
+  if (const auto level = ComputerLevelOf(seat)) return "Computer, " + std::string(ComputerLevelName(*level));
+  if (seat == TSeatKind::Controller) return padSeated ? "Controller" : "Controller (none)";
+  return padSeated ? "Keyboard + pad" : "Keyboard";
 }
 
 std::string Labels(const TSlotKeys& keys, const KeySource& labels) {
@@ -149,7 +146,7 @@ TScreenRequests PlayersBranch(const TScreenContext& screen, TPlayersScreen& stat
         asks.LeavePlayers = true;
       }
     } else if (state.Column == 0) {
-      TSeat& seat = players.Choice.Seats.Seat[std::size_t(state.Row)];
+      TSeatKind& seat = players.Choice.Seats.Seat[std::size_t(state.Row)];
       seat = NextSeat(seat);
       players.Seats.Seat[std::size_t(state.Row)] = seat;
     } else {
@@ -198,5 +195,30 @@ bool PlayersKeyDown(TPlayersScreen& state, const TPlayersContext& players, int v
     state.Listening.reset();
     state.WaitRelease = true;
   }
+  return true;
+}
+
+bool PlayersTap(const TScreenContext& screen, TPlayersScreen& state, int x, int y) {
+  if (state.Listening) return false;
+  TextCanvas& canvas = screen.Display.Canvas();
+  SetScreenFont(canvas);
+  canvas.FontSize = 12;
+  // A player's cells reach to the next column, the seat's from the player's
+  // name; the entries are their words.
+  const int mark = 4 + canvas.TextWidth(CursorMark);
+  TapBox boxes[4 * 4 + 3];
+  for (int row = 0; row < 4; ++row) {
+    const int top = kRowY + kRowPitch * row;
+    for (int column = 0; column < 4; ++column) {
+      const int right = column < 3 ? kColumnX[column + 2] - mark : 640;
+      const int left = kColumnX[column == 0 ? 0 : column + 1] - mark;
+      boxes[row * 4 + column] = {left, top, right, top + kRowPitch};
+    }
+  }
+  for (int e = 0; e < 3; ++e) boxes[16 + e] = ItemTapBox(canvas, kEntryX[e], kEntriesY, kEntries[e]);
+  const int hit = NearestTapBox(boxes, x, y);
+  if (hit < 0) return false;
+  state.Row = hit < 16 ? hit / 4 : kEntriesRow;
+  state.Column = hit < 16 ? hit % 4 : hit - 16;
   return true;
 }

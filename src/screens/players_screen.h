@@ -40,5 +40,8 @@ struct TPlayersContext {
 // Draws the screen and acts on the states; asks for the menu back with
 // LeavePlayers.
 TScreenRequests PlayersBranch(const TScreenContext& screen, TPlayersScreen& state, const TPlayersContext& players);
+// A tap at (x, y): the seat, key slot or entry there takes the mark (none
+// while a slot listens). True when the tap found one, which a select picks.
+bool PlayersTap(const TScreenContext& screen, TPlayersScreen& state, int x, int y);
 // A key press while a slot listens; false when the screen did not take it.
 bool PlayersKeyDown(TPlayersScreen& state, const TPlayersContext& players, int vk);

@@ -25,6 +25,10 @@ std::string ResultsLine(const TGameState& game, int player) {
 
 namespace {
 
+// The one item, back to the menu.
+constexpr int kReturnX = 330, kReturnY = 320;
+constexpr const char* kReturnText = "Return to menu";
+
 void DrawCentred(TextCanvas& canvas, int y, const std::string& text) {
   canvas.TextOut((640 - canvas.TextWidth(text)) / 2, y, text);
 }
@@ -46,8 +50,8 @@ void DrawResults(const TScreenContext& screen) {
     DrawCentred(canvas, 230, "Please enter your name:");
     DrawCentred(canvas, 260, game.EnteredName);
   }
-  canvas.TextOut(330, 320, "Return to menu");
-  DrawCursorMark(canvas, 330, 320);
+  canvas.TextOut(kReturnX, kReturnY, kReturnText);
+  DrawCursorMark(canvas, kReturnX, kReturnY);
   canvas.Release();
 }
 
@@ -79,4 +83,8 @@ TScreenRequests ResultsStep(const TScreenContext& screen) {
   game.LastInputFrame = game.FrameCount;
   asks.Click = true;
   return asks;
+}
+
+bool ResultsTap(const TScreenContext& screen, int x, int y) {
+  return OnlyItemTapped(screen.Display.Canvas(), kReturnX, kReturnY, kReturnText, x, y);
 }

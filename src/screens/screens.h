@@ -46,6 +46,14 @@ TScreenRequests CreditsBranch(const TScreenContext& screen);
 TScreenRequests ResultsStep(const TScreenContext& screen);
 TScreenRequests WaitingBranch(const TScreenContext& screen, const TWaitingInfo& info);
 
+// A tap at (x, y) of the frame on a screen: the item there, or the nearest
+// within reach, takes the mark. True when the tap found an item, which a
+// select then chooses.
+bool MenuTap(const TScreenContext& screen, int x, int y);
+bool CreditsTap(const TScreenContext& screen, int x, int y);
+bool ResultsTap(const TScreenContext& screen, int x, int y);
+bool WaitingTap(const TScreenContext& screen, int x, int y);
+
 // The results colour of a player: each byte scaled and rounded half to even.
 TColor ScaleColor(TColor colour, double factor);
 // The percentage with one decimal, exact halves away from zero, with the

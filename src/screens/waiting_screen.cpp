@@ -12,6 +12,10 @@
 
 namespace {
 
+// The one item, out of the game.
+constexpr int kLeaveX = 330, kLeaveY = 360;
+constexpr const char* kLeaveText = "Leave the game";
+
 std::string SeatText(const TWaitingSeat& seat) {
   switch (seat.Who) {
     case TWaitingSeat::Open: return "free";
@@ -36,8 +40,8 @@ TScreenRequests WaitingBranch(const TScreenContext& screen, const TWaitingInfo& 
   }
   canvas.FontColor = clBlack;
   canvas.TextOut(50, 320, info.Status);
-  canvas.TextOut(330, 360, "Leave the game");
-  DrawCursorMark(canvas, 330, 360);
+  canvas.TextOut(kLeaveX, kLeaveY, kLeaveText);
+  DrawCursorMark(canvas, kLeaveX, kLeaveY);
   canvas.Release();
 
   TGameState& game = screen.Game;
@@ -48,4 +52,8 @@ TScreenRequests WaitingBranch(const TScreenContext& screen, const TWaitingInfo& 
     asks.Click = true;
   }
   return asks;
+}
+
+bool WaitingTap(const TScreenContext& screen, int x, int y) {
+  return OnlyItemTapped(screen.Display.Canvas(), kLeaveX, kLeaveY, kLeaveText, x, y);
 }

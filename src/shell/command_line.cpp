@@ -152,7 +152,7 @@ std::string UsageText() {
 
 TSeats WithOptions(TSeats seats, const CommandLine& options) {
   for (std::size_t i = 0; i < seats.Seat.size(); ++i)
-    if (options.Computers[i]) seats.Seat[i] = {TSeatControl::Computer, *options.Computers[i]};
+    if (options.Computers[i]) seats.Seat[i] = ComputerSeat(*options.Computers[i]);
   return seats;
 }
 

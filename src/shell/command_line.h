@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/option_list.h"
 #include "platform/display_mode.h"
-#include "shell/option_list.h"
 #include "shell/seats.h"
 
 struct CommandLine {

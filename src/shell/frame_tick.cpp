@@ -1,6 +1,7 @@
 // The frame tick: the one place where the game advances and draws. In a
 // match: the tick's input, the step, its sounds, then the frame drawn from
 // the match's state and presented.
+#include <algorithm>
 #include <string>
 
 #include "assets/catalogue.h"
@@ -18,12 +19,22 @@ void TMainForm::DXTimerTimer(int /*LagCount: one call is one tick, however late*
   if (Game.CurrentScreen == ssMatch && Game.Match && Game.Match->FrameCount >= Game.Match->EndFrame())
     StepMatchWith({});
 
-  // 3. Input update: the keys, and the game controllers beside them. A B or
-  // Back pressed since the last tick acts first, as a key press between the
-  // ticks would.
+  // 3. Input update: the keys, and the game controllers and touch controls
+  // beside them. A B or Back pressed since the last tick acts first, as a
+  // key press between the ticks would; a tap on an item selects it.
   Pads.Update();
   if (Pads.BackPressed() && DXInput.Listening()) PadBack();
-  DXInput.Update(Pads.Held());
+  if (TakeTap()) TouchPressed_[isSelect] = true;
+  TDXInput::StateSet held = Pads.Held();
+  bool pressed = false;
+  for (std::size_t s = 0; s < held.size(); ++s) {
+    held[s] = held[s] || TouchHeld_[s] || TouchPressed_[s];
+    pressed = pressed || TouchPressed_[s];
+  }
+  // A touch press is one of its own: the screens' pace for a held key does not hold it back.
+  if (pressed) Game.LastInputFrame = std::min(Game.LastInputFrame, Game.FrameCount - 6);
+  TouchPressed_ = {};
+  DXInput.Update(held);
 
   // 4-5. The match's steps and frame, or the screen's frame on the floor.
   // The menu's first frame needs only the menu's picture; every other
@@ -63,6 +74,28 @@ void TMainForm::DXTimerTimer(int /*LagCount: one call is one tick, however late*
   // frame only once the tick has ended. The menu takes no input before its
   // sixth tick, and a key or another screen completes them at once anyway.
   if (Game.FrameCount > 1) CompleteCatalogue();
+}
+
+bool TMainForm::TakeTap() {
+  if (!Tap_) return false;
+  const auto [x, y] = *Tap_;
+  Tap_.reset();
+  const TScreenContext screen = ScreenContext();
+  bool found = false;
+  switch (Game.CurrentScreen) {
+    case ssMenu: found = MenuTap(screen, x, y); break;
+    case ssMatch: break;
+    case ssCredits: found = CreditsTap(screen, x, y); break;
+    case ssResults: found = ResultsTap(screen, x, y); break;
+    case ssWaiting: found = WaitingTap(screen, x, y); break;
+    case ssPlayers: found = PlayersTap(screen, PlayersScreen_, x, y); break;
+  }
+  return found;
+}
+
+void TMainForm::HoldTouch(const TDXInput::StateSet& held) {
+  for (std::size_t s = 0; s < held.size(); ++s) TouchPressed_[s] = TouchPressed_[s] || (held[s] && !TouchHeld_[s]);
+  TouchHeld_ = held;
 }
 
 void TMainForm::Carry(const TScreenRequests& asks) {

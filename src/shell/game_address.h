@@ -18,7 +18,3 @@ std::string GameUrl(const std::string& address, int defaultPort);
 // The game's address in a ws:// URL that GameUrl made, as players are shown
 // it: "HOST:PORT", with "/CODE" when it names a room.
 std::string GameWhere(const std::string& url);
-
-// The page as a host or relay serves it: marked with who served it ("host",
-// "relay"), so that it joins the game or offers to make one.
-std::string MarkServedBy(std::string_view html, std::string_view by);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "assets/catalogue.h"
+#include "base/tick.h"
 #include "persistence/file_writing.h"
 #include "persistence/high_score_file.h"
 #include "persistence/user_dirs.h"
@@ -35,7 +36,7 @@ TMainForm::~TMainForm() {
 
 void TMainForm::Create() {
   // Loading the form's settings and components.
-  DXTimer.Interval = 33;
+  DXTimer.Interval = TimerIntervalMs;
   DXTimer.ActiveOnly = true;
   DXTimer.Enabled = true;
   DXInput.LoadAssigns(StoredKeyAssigns());
@@ -178,7 +179,7 @@ void TMainForm::UpdateCaption() {
     caption += " - Replay";
     if (Game.Match) {
       // How far into the match, as the player would say it.
-      const int seconds = (Game.Match->FrameCount - 1) / 30;
+      const int seconds = (Game.Match->FrameCount - 1) / TicksPerSecond;
       caption += " " + std::to_string(seconds / 60) + ":" + char('0' + seconds % 60 / 10) + char('0' + seconds % 10);
       CaptionSecond_ = seconds;
     }

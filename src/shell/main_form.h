@@ -5,14 +5,14 @@
 // frame from the state and presents it; outside a match a screen draws and
 // asks for what it needs, and the form carries that out. Tests build a
 // fresh form on headless devices and drive its ticks and key presses.
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "match/match.h"
 #include "persistence/high_score_place.h"
-#include "persistence/record_store.h"
-#include "persistence/replay_store.h"
 #include "platform/application.h"
 #include "platform/audio_device.h"
 #include "platform/dx_draw.h"
@@ -23,6 +23,8 @@
 #include "platform/font_cache.h"
 #include "platform/key_source.h"
 #include "platform/pad_source.h"
+#include "platform/record_store.h"
+#include "platform/replay_store.h"
 #include "platform/shared_surface.h"
 #include "platform/text_rasterizer.h"
 #include "platform/video_device.h"
@@ -76,6 +78,15 @@ class TMainForm {
   PadPlayers Pads;  // the game controllers, read with the keys
 
   TGameState Game;
+  // Action states held by touch controls on the screen (the page's), beside
+  // the keys and controllers, from the next tick's input update on. A state
+  // newly held is a press of its own: it counts in that tick even if let go
+  // before it, and a screen takes it at once, not at a held key's pace.
+  void HoldTouch(const TDXInput::StateSet& held);
+  // A tap at (x, y) of the frame: on a screen outside a match, the item
+  // there (or the nearest within reach) takes the mark and is selected in
+  // the next tick, as a touch press of select.
+  void Tap(int x, int y) { Tap_ = {x, y}; }
   // The generator between matches; a match carries it while it runs.
   TRandom RandomGenerator;
   // Who plays each seat. A computer seat plays in every match with that
@@ -172,6 +183,9 @@ class TMainForm {
   // Who plays each seat, for the replay.
   std::array<TSeatKind, 4> SeatKinds() const;
   void SetFloor(Picture&& picture);
+  // The tap waiting for the next tick: moves the mark onto the item it
+  // found; true when it found one.
+  bool TakeTap();
   // Carries out what a screen asked for.
   void Carry(const TScreenRequests& asks);
   TScreenContext ScreenContext() { return {Game, DXInput, ImageList, DXDraw}; }
@@ -197,4 +211,7 @@ class TMainForm {
   KeySource& Keys_;
   TPlayersScreen PlayersScreen_;
   TPlayerChoice PlayersOnOpen_;
+  std::optional<std::array<int, 2>> Tap_;
+  TDXInput::StateSet TouchHeld_{};
+  TDXInput::StateSet TouchPressed_{};  // since the last tick
 };

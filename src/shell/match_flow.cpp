@@ -2,6 +2,7 @@
 // replay), its tick input and steps with their sounds, its recording, and
 // what follows its end.
 #include "assets/catalogue.h"
+#include "base/tick.h"
 #include "match/match_drawing.h"
 #include "shell/input_bindings.h"
 #include "shell/main_form.h"
@@ -27,15 +28,11 @@ std::uint64_t TMainForm::Fingerprint() {
 }
 
 std::array<TSeatKind, 4> TMainForm::SeatKinds() const {
-  std::array<TSeatKind, 4> seats{};
+  // A person's seat is remembered by what they played with.
+  std::array<TSeatKind, 4> seats = Seats.Seat;
   for (int n = 1; n <= 4; ++n) {
     TSeatKind& kind = seats[std::size_t(n - 1)];
-    if (const auto level = Seats.Computer(n))
-      kind = *level == TComputerLevel::Easy   ? TSeatKind::ComputerEasy
-             : *level == TComputerLevel::Hard ? TSeatKind::ComputerHard
-                                              : TSeatKind::ComputerNormal;
-    else
-      kind = Pads.PadOf(n) ? TSeatKind::Controller : TSeatKind::Keyboard;
+    if (!IsComputer(kind)) kind = Pads.PadOf(n) ? TSeatKind::Controller : TSeatKind::Keyboard;
   }
   return seats;
 }
@@ -115,7 +112,7 @@ void TMainForm::MatchBranch() {
   if (steps == 1) StepMatchWith(ReadTickInput());
   if (!Game.Match) return;
   DrawMatch(*Game.Match, {ImageList, DXStars}, DXDraw, Viewer_ ? Viewer_->Replay().RecordLine : Game.HighScoreText);
-  if (Viewer_ && (Game.Match->FrameCount - 1) / 30 != CaptionSecond_) UpdateCaption();
+  if (Viewer_ && (Game.Match->FrameCount - 1) / TicksPerSecond != CaptionSecond_) UpdateCaption();
 }
 
 void TMainForm::PlaySounds(const TStepEvents& events) {

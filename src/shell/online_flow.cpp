@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "assets/catalogue.h"
+#include "base/tick.h"
 #include "match/match_drawing.h"
 #include "shell/input_bindings.h"
 #include "shell/main_form.h"
@@ -23,7 +24,7 @@ void TMainForm::LeaveOnline() {
   Online_->Leave();
   Online_.reset();
   DXTimer.ActiveOnly = true;
-  DXTimer.Interval = 33;
+  DXTimer.Interval = TimerIntervalMs;
   Game.CurrentScreen = ssMenu;
   Game.LastInputFrame = Game.FrameCount;
   UpdateCaption();
@@ -101,7 +102,7 @@ void TMainForm::FinishOnlineMatch(TMatchEnd ended, const std::string& note) {
   }
   Game.CurrentScreen = ended == TMatchEnd::FullTime ? ssResults : Hosting() ? ssMenu : ssWaiting;
   Game.LastInputFrame = 0;
-  DXTimer.Interval = 33;
+  DXTimer.Interval = TimerIntervalMs;
   IntervalCarry_ = 0;
   if (!note.empty()) OnlineNote_ = note;
   Pads.HoldOverSelect();
@@ -115,8 +116,8 @@ TWaitingInfo TMainForm::WaitingInfo() const {
   for (int s = 0; s < 4; ++s) {
     const net::Seat& seat = table[std::size_t(s)];
     TWaitingSeat& shown = info.Seats[std::size_t(s)];
-    if (seat.Kind == net::SeatKind::Open) continue;
-    shown.Who = seat.Kind == net::SeatKind::Human ? TWaitingSeat::Person : TWaitingSeat::Computer;
+    if (seat.Kind == TSeatKind::Open) continue;
+    shown.Who = IsPerson(seat.Kind) ? TWaitingSeat::Person : TWaitingSeat::Computer;
     shown.Away = !seat.Connected;
     for (std::int8_t mine : client.Me().YourSeats)
       if (mine == s) shown.Who = TWaitingSeat::You;

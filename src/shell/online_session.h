@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "net/link.h"
-#include "net/net_client.h"
+#include "net/client/net_client.h"
+#include "platform/link.h"
 
 class OnlineSession {
  public:

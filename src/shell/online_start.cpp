@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "net/local_address.h"
-#include "net/ws_client.h"
+#include "net/transport/local_address.h"
+#include "net/transport/ws_client.h"
 
 OnlineStart StartOnline(const CommandLine& options, std::uint64_t fingerprint, const SharedSurface& floor,
                         std::span<const StaticFile> site, std::string& error) {
@@ -37,7 +37,7 @@ OnlineStart StartOnline(const CommandLine& options, std::uint64_t fingerprint, c
     if (!start.Relay) return start;
     error.clear();
     client.As = net::Role::Host;
-    for (int s = 0; s < options.LocalPlayers; ++s) client.HostSeats[std::size_t(s)].Kind = net::SeatKind::Human;
+    for (int s = 0; s < options.LocalPlayers; ++s) client.HostSeats[std::size_t(s)].Kind = TSeatKind::Remote;
     start.Share = LocalAddress() + ":" + std::to_string(start.Relay->Port());
     start.Session = std::make_unique<OnlineSession>(start.Relay->AttachHost(), client, floor, start.Share);
     return start;
@@ -58,7 +58,7 @@ OnlineStart StartOnline(const CommandLine& options, std::uint64_t fingerprint, c
   }
   client.As = creating ? net::Role::Host : watching ? net::Role::Spectator : net::Role::Player;
   if (creating)
-    for (int s = 0; s < options.LocalPlayers; ++s) client.HostSeats[std::size_t(s)].Kind = net::SeatKind::Human;
+    for (int s = 0; s < options.LocalPlayers; ++s) client.HostSeats[std::size_t(s)].Kind = TSeatKind::Remote;
   // Named as HOST:PORT[/CODE], so that a link made from it reaches the same port.
   start.Share = GameWhere(url);
   start.Session = std::make_unique<OnlineSession>(ConnectWebSocket(url), client, floor, start.Share);

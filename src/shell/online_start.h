@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 
-#include "net/relay_host.h"
-#include "net/static_site.h"
+#include "net/relay/relay_host.h"
+#include "net/transport/static_site.h"
 #include "shell/command_line.h"
 #include "shell/game_address.h"
 #include "shell/online_session.h"

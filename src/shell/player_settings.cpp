@@ -35,14 +35,11 @@ std::optional<TKeyAction> ActionOf(std::string_view key) {
   return std::nullopt;
 }
 
-std::optional<TSeat> ParseSeat(std::string_view text) {
-  if (SameText(text, "keyboard")) return TSeat{TSeatControl::Keyboard};
-  if (SameText(text, "controller")) return TSeat{TSeatControl::Controller};
-  if (text.size() > 9 && SameText(text.substr(0, 9), "computer-")) {
-    std::string name(text.substr(9));
-    for (char& c : name) c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-    if (const auto level = ParseComputerLevel(name)) return TSeat{TSeatControl::Computer, *level};
-  }
+// The seats a file may name: a person here, or a computer.
+std::optional<TSeatKind> ParseSeat(std::string_view text) {
+  for (TSeatKind kind : {TSeatKind::Keyboard, TSeatKind::Controller, TSeatKind::ComputerEasy,
+                         TSeatKind::ComputerNormal, TSeatKind::ComputerHard})
+    if (SameText(text, SeatKindName(kind))) return kind;
   return std::nullopt;
 }
 
@@ -64,15 +61,6 @@ std::string KeyList(const TSlotKeys& keys) {
     text += KeyName(vk);
   }
   return text;
-}
-
-std::string SeatName(const TSeat& seat) {
-  switch (seat.Control) {
-    case TSeatControl::Keyboard: return "keyboard";
-    case TSeatControl::Controller: return "controller";
-    case TSeatControl::Computer: break;
-  }
-  return "computer-" + std::string(ComputerLevelName(seat.Level));
 }
 
 TPlayerChoice ReadPlayerChoice(const Settings& settings, std::vector<std::string>& warnings) {
@@ -135,7 +123,7 @@ TPlayerChoice ReadPlayerChoice(const Settings& settings, std::vector<std::string
 void WritePlayerChoice(Settings& settings, const TPlayerChoice& choice) {
   const TPlayerChoice defaults;
   for (int player = 1; player <= 4; ++player) {
-    const TSeat& seat = choice.Seats.Seat[std::size_t(player - 1)];
+    const TSeatKind seat = choice.Seats.Seat[std::size_t(player - 1)];
     auto put = [&](std::string_view key, const std::string& value, bool isDefault) {
       std::optional<std::size_t> at;
       for (std::size_t i = 0; i < settings.Unknown.size(); ++i) {
@@ -158,6 +146,6 @@ void WritePlayerChoice(Settings& settings, const TPlayerChoice& choice) {
       const TKeySlot slot{player, TKeyAction(a)};
       put(kActionKeys[a], KeyList(choice.Keys.Of(slot)), choice.Keys.Of(slot) == defaults.Keys.Of(slot));
     }
-    put("seat", SeatName(seat), seat == defaults.Seats.Seat[std::size_t(player - 1)]);
+    put("seat", std::string(SeatKindName(seat)), seat == defaults.Seats.Seat[std::size_t(player - 1)]);
   }
 }

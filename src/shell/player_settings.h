@@ -32,5 +32,3 @@ void WritePlayerChoice(Settings& settings, const TPlayerChoice& choice);
 
 // A slot's keys as the file writes them: "Up, Down".
 std::string KeyList(const TSlotKeys& keys);
-// A seat as the file writes it: "keyboard", "computer-hard".
-std::string SeatName(const TSeat& seat);

@@ -4,10 +4,8 @@
 
 #include "assets/catalogue.h"
 #include "persistence/file_reading.h"
-#include "replay/replay_recorder.h"
+#include "replay/replay_check.h"
 #include "screens/screens.h"
-
-SharedSurface GameFloor() { return SharedSurface(DecodeImage(imgBG1)); }
 
 namespace {
 

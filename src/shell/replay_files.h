@@ -8,9 +8,6 @@
 
 #include "replay/replay.h"
 
-// The floor every match starts on, decoded from the game's own pictures.
-SharedSurface GameFloor();
-
 // Reads and decodes the replay at `path` and checks that this game plays it
 // as it was recorded (same simulation); otherwise nothing, and error says
 // why in one line.

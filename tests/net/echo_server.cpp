@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "net/ws_server.h"
+#include "net/transport/ws_server.h"
 
 namespace {
 

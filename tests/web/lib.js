@@ -53,6 +53,43 @@ async function newContext(browser, viewport = { width: 1400, height: 1000 }) {
   return browser.newContext({ viewport });
 }
 
+// A phone as Chromium emulates one: its viewport, three device pixels to a
+// CSS pixel, touch and no mouse.
+async function newPhoneContext(browser, viewport = { width: 390, height: 844 }) {
+  return browser.newContext({ viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+}
+
+// Fingers on the page's touch screen, over CDP: several held at once, each
+// put down, moved and lifted on its own, at { x, y } in CSS pixels.
+async function fingers(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const held = new Map();
+  const points = (ids) => ids.map((id) => ({ id, x: held.get(id).x, y: held.get(id).y }));
+  return {
+    async down(id, at) {
+      held.set(id, at);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points([...held.keys()]) });
+    },
+    async move(id, at) {
+      held.set(id, at);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points([...held.keys()]) });
+    },
+    async up(id) {
+      const lifted = points([id]);
+      held.delete(id);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: lifted });
+    },
+  };
+}
+
+// The centre of the page's element `selector`, in CSS pixels.
+async function centreOf(page, selector) {
+  return page.$eval(selector, (element) => {
+    const r = element.getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  });
+}
+
 // Opens the game and waits for its first frame. `before` runs in the page
 // before any of its scripts (to break the storage, say).
 async function openGame(context, url, before) {
@@ -206,6 +243,6 @@ const GREEN = [128, 255, 128];  // player 1
 const PINK = [255, 128, 255];   // player 2
 
 module.exports = {
-  startServer, launchBrowser, newContext, openGame, tickCount, waitForTicks, readCanvas, keepFrame, waitInPage,
+  startServer, launchBrowser, newContext, newPhoneContext, fingers, centreOf, openGame, tickCount, waitForTicks, readCanvas, keepFrame, waitInPage,
   holdKeyUntil, differing, desktopFirstFrame, decodePng, GREEN, PINK, WAIT_MS,
 };

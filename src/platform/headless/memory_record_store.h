@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "persistence/record_store.h"
+#include "platform/record_store.h"
 
 class MemoryRecordStore : public RecordStore {
  public:

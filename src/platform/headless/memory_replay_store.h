@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "persistence/replay_store.h"
+#include "platform/replay_store.h"
 
 class MemoryReplayStore : public ReplayStore {
  public:

@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
-#include "platform/sdl/sdl_video.h"
+#include "base/cp1252.h"
 #include "platform/sdl/sdl_key_map.h"
-#include "platform/cp1252.h"
+#include "platform/sdl/sdl_video.h"
 
 bool SdlKeys::Focused() { return Video_.Window() && SDL_GetKeyboardFocus() == Video_.Window(); }
 

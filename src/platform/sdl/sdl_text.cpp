@@ -13,7 +13,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/cp1252.h"
+#include "base/cp1252.h"
 #include "platform/sdl/font_lookup.h"
 
 namespace {

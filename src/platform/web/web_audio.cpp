@@ -35,7 +35,13 @@ EM_JS(void, web_audio_open, (void* device, int rate), {
 
 EM_JS(void, web_audio_start, (), {
   const audio = Module.smudgeclashAudio;
-  if (!audio || audio.context) return;
+  if (!audio) return;
+  // Made before the page had a gesture (a touch's start is none), the
+  // context waits: a later gesture resumes it.
+  if (audio.context) {
+    if (audio.context.state !== 'running' && audio.context.state !== 'closed') audio.context.resume().catch(() => {});
+    return;
+  }
   const Context = window.AudioContext || window.webkitAudioContext;
   if (!Context) return;
   try {

@@ -2,8 +2,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include "persistence/high_score_file.h"
-
 namespace {
 
 constexpr const char* kKey = "smudgeclash/highscore.dat";

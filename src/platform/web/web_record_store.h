@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "persistence/record_store.h"
+#include "platform/record_store.h"
 #include "platform/settings_store.h"
 
 class WebRecordStore : public RecordStore {

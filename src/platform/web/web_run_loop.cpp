@@ -48,8 +48,13 @@ EM_JS(void, web_tick_soon, (void* loop), {
 });
 
 // A click on the page (in a frame of a game portal, say) gives it the focus.
-EM_JS(void, web_focus_on_click, (), {
+// A touch's end is the gesture that lets a page make sound, on phones with
+// no key to press. The page's touch controls press keys through
+// Module.smudgeclashKey(vk, down, shift).
+EM_JS(void, web_listen_to_page, (void* loop), {
   window.addEventListener('pointerdown', () => window.focus());
+  window.addEventListener('touchend', () => _smudgeclash_web_loop_touched(loop), {passive: true});
+  Module.smudgeclashKey = (vk, down, shift) => _smudgeclash_web_loop_key(loop, vk, down ? 1 : 0, shift ? 1 : 0);
 });
 
 namespace {
@@ -73,12 +78,26 @@ class WebLoop {
     emscripten_set_blur_callback(kWindow, this, true, &WebLoop::OnFocus);
     emscripten_set_focus_callback(kWindow, this, true, &WebLoop::OnFocus);
     emscripten_set_visibilitychange_callback(this, true, &WebLoop::OnVisibility);
-    web_focus_on_click();
+    web_listen_to_page(this);
     FollowFocus();
   }
 
   // The timer's and the page's own messages' callback: the tick, when due.
   static void OnTimeout(void* self) { static_cast<WebLoop*>(self)->Tick(); }
+
+  // A key the page presses or lets go of (its touch controls), as if typed.
+  void PageKey(int vk, bool down, bool shift) {
+    if (Over_) return;
+    if (!down) {
+      Keys_.Release(vk);
+      return;
+    }
+    Press(vk, shift);
+  }
+
+  void Touched() {
+    if (!Over_) Audio_.Start();
+  }
 
  private:
   // The timer's millisecond clock, counted from the start of the loop.
@@ -134,10 +153,14 @@ class WebLoop {
       Keys_.Release(vk);
       return;
     }
+    Press(vk, event.shiftKey);
+  }
+
+  void Press(int vk, bool shift) {
     // A key press is a user gesture: the one that lets the page make sound.
     if (vk != VK_ESCAPE) Audio_.Start();
     Keys_.Press(vk);
-    if (vk != 0) Core_.KeyDown(std::uint16_t(vk), event.shiftKey);
+    if (vk > 0 && vk < 256) Core_.KeyDown(std::uint16_t(vk), shift);
     AfterHandler();
   }
 
@@ -187,6 +210,10 @@ class WebLoop {
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void smudgeclash_web_loop_tick(void* loop) { WebLoop::OnTimeout(loop); }
+extern "C" EMSCRIPTEN_KEEPALIVE void smudgeclash_web_loop_key(void* loop, int vk, int down, int shift) {
+  static_cast<WebLoop*>(loop)->PageKey(vk, down != 0, shift != 0);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void smudgeclash_web_loop_touched(void* loop) { static_cast<WebLoop*>(loop)->Touched(); }
 
 void RunWebLoop(TApplication& application, TDXTimer& timer, WebVideo& video, WebKeys& keys, WebAudio& audio,
                 WebLoopHandlers on) {

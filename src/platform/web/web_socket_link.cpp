@@ -3,7 +3,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/websocket.h>
 
-#include "net/ws_text.h"
+#include "platform/ws_text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "net/link.h"
+#include "platform/link.h"
 
 class WebSocketLink final : public Link {
  public:
