@@ -221,6 +221,8 @@ std::vector<RowSpan> ComposedFrame::TakeChangedRows() {
   for (int y = 0; y < Height(); ++y) {
     std::uint32_t rest = Changed_[std::size_t(y)];
     if (rest == 0 && open.empty()) continue;
+    // The same tiles as the row above continue the same boxes.
+    if (rest != 0 && y > 0 && rest == Changed_[std::size_t(y - 1)]) continue;
     while (rest != 0) {
       const int first = std::countr_zero(rest), ones = std::countr_one(rest >> first);
       Box box{y, (ones >= 32 ? ~0u : (1u << ones) - 1) << first};
