@@ -10,16 +10,11 @@ namespace {
 // Calls f(left, right) for each run of set tiles, as columns clipped to width.
 template <typename F>
 void ForEachRun(std::uint32_t tiles, int tileWidth, int width, F&& f) {
-  for (int i = 0; i < 32 && tiles >> i;) {
-    if (!((tiles >> i) & 1)) {
-      ++i;
-      continue;
-    }
-    int end = i + 1;
-    while (end < 32 && ((tiles >> end) & 1)) ++end;
-    const int left = i * tileWidth, right = std::min(end * tileWidth, width);
+  while (tiles != 0) {
+    const int first = std::countr_zero(tiles), end = first + std::countr_one(tiles >> first);
+    const int left = first * tileWidth, right = std::min(end * tileWidth, width);
     if (left < right) f(left, right);
-    i = end;
+    tiles = end >= 32 ? 0 : tiles & ~((1u << end) - 1);
   }
 }
 
