@@ -194,7 +194,8 @@ TEST(ComposedFrame, RowsAreComposedAgainOnlyWhereSomethingChanged) {
          f.Draw(r, 5, 20);
          f.Draw(b, 50, 25);
        },
-       {{25, 35, 4, 60}}},
+       // apart on the same rows: two boxes, not one band across both
+       {{25, 30, 4, 16}, {25, 35, 50, 60}}},
       {"nothing drawn", [](ComposedFrame&, const Picture&, const Picture&) {}, {{20, 30, 4, 16}}},
       {"off the frame", [](ComposedFrame& f, const Picture& r, const Picture&) { f.Draw(r, 5, 20); f.Draw(r, 5, -10); },
        {}},

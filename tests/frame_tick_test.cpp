@@ -35,7 +35,8 @@ std::size_t Decoded(TMainForm& form) {
   for (const auto& item : form.DXWaveList.Items) n += !item.Sound.Samples.empty();
   return n;
 }
-constexpr std::size_t Everything = ImageCount + StarFrameCount + SoundCount;
+// All but the floor, whose only copy is the form's own surface.
+constexpr std::size_t Everything = ImageCount + StarFrameCount + SoundCount - 1;
 }  // namespace
 
 TEST(FrameTick, CatalogueIsCompleteOnceTheSecondFrameIsOut) {
@@ -47,6 +48,14 @@ TEST(FrameTick, CatalogueIsCompleteOnceTheSecondFrameIsOut) {
   EXPECT_EQ(Decoded(*g.Form), before);  // the first tick's task ends with its frame
   g.Tick();
   EXPECT_EQ(Decoded(*g.Form), Everything);
+  // The list keeps the floor's header alone, and draws nothing for it
+  // rather than read pixels it does not have.
+  ASSERT_TRUE(g.Form->ImageList.SetUp);
+  EXPECT_EQ(g.Form->ImageList.Width(imgBG1), 640);
+  Surface s(640, 480);
+  g.Form->ImageList.Draw(s, 0, 0, imgBG1);
+  EXPECT_EQ(s.Pixel(320, 240), 0u);
+  EXPECT_EQ(g.Form->Floor.Pixel(320, 240), DecodeImage(imgBG1).At(320, 240));
 }
 
 TEST(FrameTick, KeyBeforeTheFirstFrameCompletesTheCatalogue) {

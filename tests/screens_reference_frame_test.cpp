@@ -53,7 +53,13 @@ Surface Reference(TMainForm& form, const std::vector<PlacedPicture>& pictures,
   Surface want(640, 480);
   want.Fill(clBlack);
   form.CompleteCatalogue();  // every picture, also before the game needs them all
-  for (const PlacedPicture& p : pictures) form.ImageList.Draw(want, p.X, p.Y, p.Index);
+  for (const PlacedPicture& p : pictures) {
+    // The game keeps the floor in a surface of its own, not in the list.
+    if (p.Index == imgBG1)
+      want.Draw(DecodeImage(imgBG1), p.X, p.Y);
+    else
+      form.ImageList.Draw(want, p.X, p.Y, p.Index);
+  }
   TextCanvas canvas(want, form.Fonts);
   canvas.Acquire();
   canvas.BrushClear = true;

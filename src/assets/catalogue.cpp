@@ -79,11 +79,12 @@ std::string ImageFile(int i) { return std::string(ImageEntries[i].Name) + ".bmp"
 std::string StarFile(int i) { return (i < 10 ? "star0" : "star") + std::to_string(i) + ".bmp"; }
 std::string SoundFile(int i) { return std::string(SoundNames[i]) + ".wav"; }
 
-// Decodes every picture of the list that is still a header only.
-void DecodeMissing(TDXImageList& list, const auto& fileOf) {
+// Decodes every picture of the list that is still a header only, but the
+// one at `leaveOut`.
+void DecodeMissing(TDXImageList& list, const auto& fileOf, int leaveOut = -1) {
   for (std::size_t i = 0; i < list.Items.size(); ++i) {
     Picture& pic = list.Items[i].Picture_;
-    if (pic.Pixels.empty() && pic.Width > 0) pic = LoadPicture(fileOf(int(i)));
+    if (pic.Pixels.empty() && pic.Width > 0 && int(i) != leaveOut) pic = LoadPicture(fileOf(int(i)));
   }
 }
 
@@ -125,8 +126,8 @@ void LoadCatalogue(TDXImageList& images, TDXImageList& stars, TDXWaveList& waves
   }
 }
 
-void CompleteCatalogue(TDXImageList& images, TDXImageList& stars, TDXWaveList& waves) {
-  DecodeMissing(images, ImageFile);
+void CompleteCatalogue(TDXImageList& images, TDXImageList& stars, TDXWaveList& waves, CatalogueFloor floor) {
+  DecodeMissing(images, ImageFile, floor == CatalogueFloor::Elsewhere ? imgBG1 : -1);
   DecodeMissing(stars, StarFile);
   for (std::size_t i = 0; i < waves.Items.size() && i < std::size(SoundNames); ++i) {
     TDXWaveList::Item& item = waves.Items[i];

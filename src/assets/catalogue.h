@@ -27,8 +27,13 @@ enum class CatalogueLoad { Everything, FirstScreen };
 void LoadCatalogue(TDXImageList& images, TDXImageList& stars, TDXWaveList& waves,
                    CatalogueLoad load = CatalogueLoad::Everything);
 // Decodes what LoadCatalogue left out; it cannot fail, and does nothing once
-// everything is decoded. Call it before any sound plays.
-void CompleteCatalogue(TDXImageList& images, TDXImageList& stars, TDXWaveList& waves);
+// everything is decoded. Call it before any sound plays. A game that keeps
+// the floor (imgBG1) in a surface of its own, decoded there by DecodeImage,
+// leaves it out of the list: 1.2 MB fewer, the list keeping its header (size,
+// depth, colour table) and the list drawing nothing for it.
+enum class CatalogueFloor { InTheList, Elsewhere };
+void CompleteCatalogue(TDXImageList& images, TDXImageList& stars, TDXWaveList& waves,
+                       CatalogueFloor floor = CatalogueFloor::InTheList);
 // The picture at `index` of the image list, decoded from its embedded file
 // whether or not the list holds its pixels yet.
 Picture DecodeImage(int index);

@@ -60,9 +60,14 @@ class Hash64 {
     const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
     return std::uint64_t(product) ^ std::uint64_t(product >> 64);
   }
+  // Eight bytes as a little-endian word: one load where the machine is
+  // little-endian (the compiler did not see that in a loop over the bytes).
   static std::uint64_t Load(const unsigned char* p) {
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
     return v;
   }
 

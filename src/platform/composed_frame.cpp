@@ -10,16 +10,11 @@ namespace {
 // Calls f(left, right) for each run of set tiles, as columns clipped to width.
 template <typename F>
 void ForEachRun(std::uint32_t tiles, int tileWidth, int width, F&& f) {
-  for (int i = 0; i < 32 && tiles >> i;) {
-    if (!((tiles >> i) & 1)) {
-      ++i;
-      continue;
-    }
-    int end = i + 1;
-    while (end < 32 && ((tiles >> end) & 1)) ++end;
-    const int left = i * tileWidth, right = std::min(end * tileWidth, width);
+  while (tiles != 0) {
+    const int first = std::countr_zero(tiles), end = first + std::countr_one(tiles >> first);
+    const int left = first * tileWidth, right = std::min(end * tileWidth, width);
     if (left < right) f(left, right);
-    i = end;
+    tiles = end >= 32 ? 0 : tiles & ~((1u << end) - 1);
   }
 }
 
@@ -202,18 +197,52 @@ const Surface& ComposedFrame::Composed() {
 
 std::vector<RowSpan> ComposedFrame::TakeChangedRows() {
   Compose();
-  std::vector<RowSpan> runs;
+  // Changed tiles that touch, along a row or from one row to the next, go
+  // as one box: two brushes at either end of the same rows go as two small
+  // boxes, not as one band as wide as the frame, which a display would copy
+  // and convert whole.
+  struct Box {
+    int Top;
+    std::uint32_t Tiles;  // contiguous
+  };
+  std::vector<RowSpan> boxes;
+  std::vector<Box> open, next;  // the boxes reaching the row above; those reaching this one
   const int tw = Pixels_.TileWidth();
+  const auto close = [&](const Box& box, int bottom) {
+    const int left = std::countr_zero(box.Tiles) * tw;
+    const int right = std::min((32 - std::countl_zero(box.Tiles)) * tw, Width());
+    boxes.push_back({box.Top, bottom, left, right});
+  };
   for (int y = 0; y < Height(); ++y) {
-    if (Changed_[std::size_t(y)] == 0) continue;
-    std::uint32_t tiles = 0;
-    int end = y;
-    while (end < Height() && Changed_[std::size_t(end)] != 0) tiles |= Changed_[std::size_t(end++)];
-    const int left = std::countr_zero(tiles) * tw;
-    const int right = std::min((32 - std::countl_zero(tiles)) * tw, Width());
-    runs.push_back({y, end, left, right});
-    y = end;
+    std::uint32_t rest = Changed_[std::size_t(y)];
+    if (rest == 0 && open.empty()) continue;
+    // The same tiles as the row above continue the same boxes.
+    if (rest != 0 && y > 0 && rest == Changed_[std::size_t(y - 1)]) continue;
+    while (rest != 0) {
+      const int first = std::countr_zero(rest), ones = std::countr_one(rest >> first);
+      Box box{y, (ones >= 32 ? ~0u : (1u << ones) - 1) << first};
+      rest &= ~box.Tiles;
+      // It takes in every box it touches; those never touch each other.
+      for (std::vector<Box>* list : {&open, &next})
+        for (std::size_t i = 0; i < list->size();) {
+          const Box other = (*list)[i];
+          if (!(other.Tiles & box.Tiles)) {
+            ++i;
+            continue;
+          }
+          box = {std::min(box.Top, other.Top), box.Tiles | other.Tiles};
+          (*list)[i] = list->back();
+          list->pop_back();
+        }
+      next.push_back(box);
+    }
+    for (const Box& box : open) close(box, y);
+    open.swap(next);
+    next.clear();
   }
+  for (const Box& box : open) close(box, Height());
+  std::sort(boxes.begin(), boxes.end(),
+            [](const RowSpan& a, const RowSpan& b) { return a.Top != b.Top ? a.Top < b.Top : a.Left < b.Left; });
   Changed_.assign(Changed_.size(), 0);
-  return runs;
+  return boxes;
 }

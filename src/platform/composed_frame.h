@@ -48,8 +48,9 @@ class ComposedFrame {
   const Surface& Composed();
   TColor Pixel(int x, int y) { return Composed().Pixel(x, y); }
 
-  // Composes, and returns the rows composed since the last call, in order,
-  // each run of them with the columns its tiles cover.
+  // Composes, and returns where it composed since the last call: boxes of
+  // rows and the columns their tiles cover, in order of their top rows. Two
+  // boxes may share rows (at either end of them), and rarely pixels.
   std::vector<RowSpan> TakeChangedRows();
 
   // The next composition redoes every row.

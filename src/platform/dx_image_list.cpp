@@ -14,6 +14,9 @@ int TDXImageList::Height(int index) const {
 
 const TPictureCollectionItem* TDXImageList::Drawable(int index, int pattern) const {
   if (!SetUp || pattern != 0 || index < 0 || index >= Count()) return nullptr;
+  // A picture not decoded (yet, or kept elsewhere) has a size but no pixels.
+  const Picture& p = Items[index].Picture_;
+  if (p.Pixels.size() < std::size_t(p.Width) * std::size_t(p.Height)) return nullptr;
   return &Items[index];
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // A band of rows [Top, Bottom) of a 640x480 frame: what the frame path
 // records as changed and what a display sends.
+#include <algorithm>
 #include <climits>
+#include <span>
 
 struct RowSpan {
   int Top = 0;
@@ -17,6 +19,18 @@ struct RowSpan {
 };
 
 inline constexpr RowSpan AllRows{};
+
+// How many rows of [0, height) the spans reach, each row counted once
+// however many spans share it. The spans are in order of their tops.
+inline int RowsReached(std::span<const RowSpan> spans, int height) {
+  int rows = 0, reached = 0;  // rows above `reached` are counted
+  for (const RowSpan& s : spans) {
+    const int top = std::max({s.Top, reached, 0}), bottom = std::min(s.Bottom, height);
+    if (top < bottom) rows += bottom - top;
+    reached = std::max(reached, bottom);
+  }
+  return rows;
+}
 
 // Columns [Left, Right) that a drawing call is clipped to.
 struct ColumnSpan {

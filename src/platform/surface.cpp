@@ -98,6 +98,29 @@ Clip ClipTo(int surfaceW, int surfaceH, int w, int h, int x, int y, RowSpan rows
   return c;
 }
 
+// Copies the pixels of [src, src + width) that are not `key` over dst;
+// whether any of them changed. In blocks of eight without a branch, which
+// the compiler turns into vector instructions (a branch a pixel was taken
+// and not taken by turns along a sprite's edges), then the rest one by one.
+bool CopyKeyed(const TColor* __restrict src, TColor* __restrict dst, int width, TColor key) {
+  TColor differs = 0;
+  int i = 0;
+  for (; i + 8 <= width; i += 8)
+    for (int k = 0; k < 8; ++k) {
+      const TColor s = src[i + k], d = dst[i + k];
+      const TColor out = s != key ? s : d;
+      differs |= out ^ d;
+      dst[i + k] = out;
+    }
+  for (; i < width; ++i) {
+    const TColor s = src[i], d = dst[i];
+    const TColor out = s != key ? s : d;
+    differs |= out ^ d;
+    dst[i] = out;
+  }
+  return differs != 0;
+}
+
 }  // namespace
 
 void Surface::Draw(const Picture& picture, int x, int y, RowSpan rows, ColumnSpan columns) {
@@ -120,13 +143,7 @@ void Surface::DrawKeyed(const Picture& picture, int x, int y, TColor key, RowSpa
   for (int row = 0; row < c.H; ++row) {
     const TColor* src = &picture.Pixels[std::size_t(c.SrcY + row) * picture.Width + c.SrcX];
     TColor* dst = &Pixels_[std::size_t(c.DstY + row) * Width_ + c.DstX];
-    bool changed = false;
-    for (int i = 0; i < c.W; ++i)
-      if (src[i] != key && dst[i] != src[i]) {
-        dst[i] = src[i];
-        changed = true;
-      }
-    if (changed) MarkChanged(c.DstY + row, c.DstX, c.DstX + c.W);
+    if (CopyKeyed(src, dst, c.W, key)) MarkChanged(c.DstY + row, c.DstX, c.DstX + c.W);
   }
 }
 

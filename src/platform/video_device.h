@@ -22,8 +22,10 @@ class VideoDevice {
   virtual void CloseWindow() = 0;
   // True while frames can be presented (the display is up and not lost).
   virtual bool DisplayUsable() = 0;
-  // Shows the frame in the window. `changed` lists, in order, the only rows
-  // that differ from the frame presented before (none when nothing changed);
+  // Shows the frame in the window. `changed` lists, in order of their top
+  // rows, boxes of the only pixels that differ from the frame presented
+  // before (none when nothing changed; two boxes may share rows, see
+  // ComposedFrame::TakeChangedRows);
   // a device sends just those, unless it lost what the window showed
   // (exposed, a new surface), when it sends the whole frame. Never used to
   // pace the game.

@@ -108,8 +108,8 @@ void TMainForm::FormCreate() {
   }
 
   // 11-13. The clean floor. It is decoded straight into its surface: one
-  // picture fewer to fill before the first frame (the image list decodes its
-  // own copy after it).
+  // picture fewer to fill before the first frame, and the only copy (the
+  // image list keeps its header alone).
   SetFloor(DecodeImage(imgBG1));
 }
 
@@ -130,7 +130,7 @@ void TMainForm::SetFloor(Picture&& picture) {
 
 void TMainForm::CompleteCatalogue() {
   if (CatalogueComplete_) return;
-  ::CompleteCatalogue(ImageList, DXStars, DXWaveList);
+  ::CompleteCatalogue(ImageList, DXStars, DXWaveList, CatalogueFloor::Elsewhere);
   CatalogueComplete_ = true;
 }
 

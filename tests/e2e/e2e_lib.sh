@@ -45,15 +45,18 @@ now_ms() { date +%s%3N; }
 # display (the server picks it, with a screen of E2E_SCREEN, 800x600x24 unless
 # set) and exports DISPLAY. With E2E_WM set, that window manager runs too
 # (the test skips, status 77, when it is not installed); without, there is
-# none. The game's settings go to a fresh folder, so no test reads or writes
-# the user's own.
+# none. The game's settings and replays go to a fresh folder, so no test
+# reads or writes the user's own.
 e2e_start() {
   BIN=${1:?usage: $0 <smudgeclash binary> <artifact dir>}
   ART=${2:?usage: $0 <smudgeclash binary> <artifact dir>}
   [[ -x "$BIN" ]] || fail "no executable at $BIN"
   mkdir -p "$ART"
   E2E_TMP=$(mktemp -d)
-  export XDG_CONFIG_HOME="$E2E_TMP/config"
+  # Settings and replays (every match played keeps one) stay in the scratch
+  # folder, never among the user's own.
+  export HOME="$E2E_TMP/home" XDG_CONFIG_HOME="$E2E_TMP/config" XDG_DATA_HOME="$E2E_TMP/data"
+  mkdir -p "$HOME"
   trap e2e_cleanup EXIT
   trap 'exit 130' INT TERM
   # -noreset: the server would otherwise reset, refusing connections for a

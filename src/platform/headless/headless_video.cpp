@@ -19,8 +19,7 @@ bool HeadlessVideo::InitDisplay(std::string& error) {
 
 void HeadlessVideo::Present(const Surface& frame, std::span<const RowSpan> changed) {
   ++Presents;
-  LastChangedRows = 0;
-  for (const RowSpan& rows : changed) LastChangedRows += rows.Bottom - rows.Top;
+  LastChangedRows = RowsReached(changed, frame.Height());
   if (!KeepFrames) {
     Kept_ = false;
     return;

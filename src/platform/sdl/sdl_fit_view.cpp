@@ -41,7 +41,6 @@ bool SdlFitView::Present(SDL_Window* window, const Surface& frame, std::span<con
     const TRect reached = Scaler_.Reached(rows);
     if (reached.Left >= reached.Right || reached.Top >= reached.Bottom) continue;
     Scaler_.Write(frame, reached, origin, target->pitch);
-    RowsSent_ += std::min(rows.Bottom, frame.Height()) - std::max(rows.Top, 0);
     const int left = Area_.Left + reached.Left, right = Area_.Left + reached.Right;
     const int top = Area_.Top + reached.Top, bottom = Area_.Top + reached.Bottom;
     // Bands a few rows apart (or sharing a row: a frame row reaches two or
@@ -57,6 +56,7 @@ bool SdlFitView::Present(SDL_Window* window, const Surface& frame, std::span<con
     }
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  RowsSent_ += RowsReached(changed, frame.Height());
 
   if (whole)
     SDL_UpdateWindowSurface(window);

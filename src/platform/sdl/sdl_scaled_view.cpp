@@ -95,11 +95,18 @@ void SdlScaledView::Present(const Surface& frame, std::span<const RowSpan> chang
   if (!whole && changed.empty()) return;
 
   const int fw = frame.Width(), fh = frame.Height();
-  const RowSpan all{0, fh};
-  if (whole) changed = std::span<const RowSpan>(&all, 1);
-  for (const RowSpan& rows : changed) {
+  // Whole rows go up, so boxes that share rows go as one band.
+  std::vector<RowSpan> bands;
+  for (const RowSpan& rows : whole ? std::span<const RowSpan>(&AllRows, 1) : changed) {
     const int top = std::max(rows.Top, 0), bottom = std::min(rows.Bottom, fh);
     if (top >= bottom) continue;
+    if (!bands.empty() && top <= bands.back().Bottom)
+      bands.back().Bottom = std::max(bands.back().Bottom, bottom);
+    else
+      bands.push_back({top, bottom});
+  }
+  for (const RowSpan& rows : bands) {
+    const int top = rows.Top, bottom = rows.Bottom;
     const SDL_Rect band{0, top, fw, bottom - top};
     void* pixels = nullptr;
     int pitch = 0;
@@ -116,9 +123,8 @@ void SdlScaledView::Present(const Surface& frame, std::span<const RowSpan> chang
     const SDL_Rect dst = ToSdl(area);
     SDL_RenderCopy(Renderer_, Texture_, nullptr, &dst);
   } else {
-    for (const RowSpan& rows : changed) {
-      const int top = std::max(rows.Top, 0), bottom = std::min(rows.Bottom, fh);
-      if (top >= bottom) continue;
+    for (const RowSpan& rows : bands) {
+      const int top = rows.Top, bottom = rows.Bottom;
       const SDL_Rect src{0, top, fw, bottom - top};
       const int y0 = area.Top + top * ah / fh, y1 = area.Top + bottom * ah / fh;
       const SDL_Rect dst{area.Left, y0, area.Right - area.Left, y1 - y0};

@@ -122,23 +122,24 @@ void SdlVideo::PresentDirect(const Surface& frame, std::span<const RowSpan> chan
     const int top = std::max(rows.Top, 0), bottom = std::min(rows.Bottom, h);
     const int left = std::max(rows.Left, 0), right = std::min(rows.Right, w);
     if (top >= bottom || left >= right) continue;
-    RowsSent_ += bottom - top;
     WriteFrameRows(frame, top, bottom, left, right - left,
                    static_cast<Uint8*>(target->pixels) + std::size_t(top) * target->pitch + std::size_t(left) * 4,
                    target->pitch, target->format->format);
-    // Bands a few rows apart go as one, over the columns of both: fewer,
-    // larger updates cost the X server less than many small ones. The rows
-    // between them hold what the window already shows.
+    // Bands a few rows apart (or sharing rows) go as one, over the columns
+    // of both: fewer, larger updates cost the X server less than many small
+    // ones. The pixels between them hold what the window already shows.
     constexpr int kGap = 8;
     if (!bands.empty() && top - (bands.back().y + bands.back().h) <= kGap) {
       SDL_Rect& band = bands.back();
       const int l = std::min(band.x, left), r = std::max(band.x + band.w, right);
-      band = {l, band.y, r - l, bottom - band.y};
+      const int b = std::max(band.y + band.h, bottom);
+      band = {l, band.y, r - l, b - band.y};
     } else {
       bands.push_back({left, top, right - left, bottom - top});
     }
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  RowsSent_ += RowsReached(changed, h);
 
   if (Full_) {
     Full_ = false;

@@ -105,7 +105,7 @@ void WebVideo::Present(const Surface& frame, std::span<const RowSpan> changed) {
       bandTop = -1;
     }
     if (bandTop < 0) bandTop = top;
-    bandBottom = bottom;
+    bandBottom = std::max(bandBottom, bottom);  // boxes may share rows
   }
   if (bandTop >= 0) draw();
 }
